@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace glyphsmith {
+
+/// Reads a document file: its bytes, exactly, as the document's text.
+bool readDocumentFile(const QString &path, QByteArray *text, QString *error);
+
+/// The bytes of a document file: the text followed by CR LF.
+QByteArray documentFileBytes(QByteArrayView text);
+
+/// Writes a document file (the text followed by CR LF) through QSaveFile: an existing
+/// file keeps its contents when the write fails.
+bool writeDocumentFile(const QString &path, QByteArrayView text, QString *error);
+
+} // namespace glyphsmith

@@ -1,0 +1,77 @@
+#include "projectfile.h"
+
+#include "text/codec.h"
+#include "text/fileio.h"
+
+namespace glyphsmith {
+
+std::optional<QList<QByteArray>> parseProjectText(QByteArrayView text)
+{
+    if (!text.contains(','))
+        return std::nullopt;
+    QList<QByteArray> entries;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start <= n) {
+        qsizetype end = text.indexOf(',', start);
+        if (end < 0)
+            end = n;
+        qsizetype a = start;
+        qsizetype b = end;
+        while (a < b && text[a] == ' ')
+            ++a;
+        while (b > a && text[b - 1] == ' ')
+            --b;
+        if (b > a)
+            entries.append(text.sliced(a, b - a).toByteArray());
+        start = end + 1;
+    }
+    return entries;
+}
+
+QByteArray layoutProjectText(const QList<QByteArray> &entries)
+{
+    QByteArray text;
+    for (const QByteArray &e : entries)
+        text.append(e).append(',');
+    return text;
+}
+
+ProjectRead ReadProjectEntries(const QString &path)
+{
+    ProjectRead result;
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, &result.error)) {
+        result.status = ProjectStatus::CannotRead;
+        return result;
+    }
+    const auto entries = parseProjectText(bytes);
+    if (!entries) {
+        result.status = ProjectStatus::NotValid;
+        return result;
+    }
+    result.status = ProjectStatus::Ok;
+    result.entries.reserve(entries->size());
+    for (const QByteArray &e : *entries)
+        result.entries.append(cp1252::decode(e));
+    return result;
+}
+
+bool WriteProjectFile(const QString &path, const QStringList &entries, QString *error)
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(entries.size());
+    for (const QString &entry : entries) {
+        cp1252::Encoded e = cp1252::encode(entry);
+        if (e.unmappable) {
+            if (error)
+                *error = QStringLiteral("Cannot write \"%1\": the path \"%2\" holds characters that a project file cannot store.")
+                             .arg(displayPath(path), entry);
+            return false;
+        }
+        bytes.append(std::move(e.bytes));
+    }
+    return writeWholeFile(path, layoutProjectText(bytes), error);
+}
+
+} // namespace glyphsmith

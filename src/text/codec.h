@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace glyphsmith::cp1252 {
+
+/// The Unicode character that one Windows-1252 byte stands for.
+char16_t toUnicode(uchar byte);
+
+/// The Windows-1252 byte of a Unicode character, or -1 when the code page cannot hold it.
+int fromUnicode(char32_t ch);
+
+/// Result of converting text into Windows-1252: the bytes, with every character the
+/// code page cannot hold replaced, and where the first such character was.
+struct Encoded
+{
+    QByteArray bytes;
+    qsizetype unmappable = 0;       ///< how many characters were replaced
+    qsizetype firstUnmappable = -1; ///< index (in characters) of the first one, -1 if none
+};
+
+/// Windows-1252 bytes to Unicode text; every byte maps to exactly one character.
+QString decode(QByteArrayView bytes);
+
+/// Unicode text to Windows-1252 bytes; characters outside the code page become `replacement`.
+Encoded encode(QStringView text, char replacement = '?');
+
+/// Windows-1252 bytes straight to UTF-8 (for the editor, which keeps UTF-8).
+QByteArray toUtf8(QByteArrayView bytes);
+
+/// UTF-8 straight to Windows-1252 bytes; malformed sequences count as unmappable.
+Encoded fromUtf8(QByteArrayView utf8, char replacement = '?');
+
+} // namespace glyphsmith::cp1252

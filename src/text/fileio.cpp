@@ -1,0 +1,72 @@
+#include "fileio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace glyphsmith {
+
+QString displayPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool readWholeDevice(QIODevice &device, QByteArray *data, QString *error)
+{
+    QByteArray bytes = device.readAll();
+    const auto *file = qobject_cast<QFileDevice *>(&device);
+    if (file && file->error() != QFileDevice::NoError) {
+        if (error)
+            *error = file->errorString();
+        return false;
+    }
+    *data = std::move(bytes);
+    return true;
+}
+
+bool readWholeFile(const QString &path, QByteArray *data, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(path), reason);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name was given"));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("it is a folder, not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    QString reason;
+    if (!readWholeDevice(file, data, &reason))
+        return fail(reason);
+    return true;
+}
+
+bool writeWholeFile(const QString &path, QByteArrayView data, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2.").arg(displayPath(path), reason);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name was given"));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("it is a folder, not a file"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(data.data(), data.size()) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+} // namespace glyphsmith

@@ -1,0 +1,40 @@
+#include "testmain.h"
+
+#include <QDir>
+
+#ifdef GLYPHSMITH_TEST_GUI
+#include <QApplication>
+using TestApp = QApplication;
+#else
+#include <QCoreApplication>
+using TestApp = QCoreApplication;
+#endif
+
+namespace glyphsmith::testing {
+
+std::vector<Factory> &registry()
+{
+    static std::vector<Factory> factories;
+    return factories;
+}
+
+QString fixturePath(const QString &name)
+{
+    return QDir(QStringLiteral(GLYPHSMITH_TEST_DATA)).filePath(name);
+}
+
+} // namespace glyphsmith::testing
+
+int main(int argc, char *argv[])
+{
+    // The tests drive real windows without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApp app(argc, argv);
+    int failures = 0;
+    for (const auto &make : glyphsmith::testing::registry()) {
+        std::unique_ptr<QObject> test = make();
+        failures += QTest::qExec(test.get(), argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}

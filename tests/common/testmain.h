@@ -1,0 +1,31 @@
+#pragma once
+
+// Every test executable runs all the QtTest classes linked into it. A test file
+// registers its class with GLYPHSMITH_TEST(ClassName) at the end.
+
+#include <QObject>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace glyphsmith::testing {
+
+using Factory = std::function<std::unique_ptr<QObject>()>;
+
+std::vector<Factory> &registry();
+
+struct Registrar
+{
+    explicit Registrar(Factory f) { registry().push_back(std::move(f)); }
+};
+
+/// A fresh temporary folder's path for test files.
+QString fixturePath(const QString &name);
+
+} // namespace glyphsmith::testing
+
+#define GLYPHSMITH_TEST(Class)                                                                     \
+    static const glyphsmith::testing::Registrar glyphsmith_registrar_##Class{                       \
+        [] { return std::unique_ptr<QObject>(new Class); }};
