@@ -1,0 +1,100 @@
+#include "prompter.h"
+
+#include "text/programtext.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace glyphsmith {
+namespace {
+
+QString captionOr(const QString &caption)
+{
+    return caption.isEmpty() ? QString::fromUtf8(kProgramTitle) : caption;
+}
+
+bool runFileDialog(QWidget *parent, CommonDialog &dialog, QFileDialog::AcceptMode mode)
+{
+    QFileDialog box(parent, dialog.DialogTitle, dialog.InitDir);
+    box.setAcceptMode(mode);
+    box.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    box.setOption(QFileDialog::HideNameFilterDetails);
+    // Saving replaces a chosen file without a second question, as the program always has.
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = dialog.nameFilters();
+    if (!filters.isEmpty()) {
+        box.setNameFilters(filters);
+        box.selectNameFilter(dialog.selectedNameFilter());
+    }
+    if (!dialog.FileName.isEmpty())
+        box.selectFile(dialog.FileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
+        dialog.FileName.clear();
+        return false;
+    }
+    dialog.FileName = box.selectedFiles().constFirst();
+    const int index = filters.indexOf(box.selectedNameFilter());
+    if (index >= 0)
+        dialog.FilterIndex = index + 1;
+    return !dialog.FileName.isEmpty();
+}
+
+} // namespace
+
+bool WidgetPrompter::showOpen(QWidget *parent, CommonDialog &dialog)
+{
+    return runFileDialog(parent, dialog, QFileDialog::AcceptOpen);
+}
+
+bool WidgetPrompter::showSave(QWidget *parent, CommonDialog &dialog)
+{
+    return runFileDialog(parent, dialog, QFileDialog::AcceptSave);
+}
+
+void WidgetPrompter::message(QWidget *parent, const QString &text, Icon icon, const QString &caption)
+{
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, captionOr(caption),
+                    text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Prompter::SaveChoice WidgetPrompter::askToSave(QWidget *parent, const QString &documentName)
+{
+    const auto answer = QMessageBox::question(
+        parent, QString::fromUtf8(kProgramTitle),
+        QStringLiteral("The text of \"%1\" has changed. Save it before closing?").arg(documentName),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    switch (answer) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
+bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
+{
+    dialogs.append({kind, dialog});
+    const QString name = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    dialog.FileName = name;
+    return !name.isEmpty();
+}
+
+bool ScriptedPrompter::showOpen(QWidget *, CommonDialog &dialog) { return answer(DialogKind::Open, dialog); }
+
+bool ScriptedPrompter::showSave(QWidget *, CommonDialog &dialog) { return answer(DialogKind::Save, dialog); }
+
+void ScriptedPrompter::message(QWidget *, const QString &text, Icon icon, const QString &caption)
+{
+    messages.append({text, captionOr(caption), icon});
+}
+
+Prompter::SaveChoice ScriptedPrompter::askToSave(QWidget *, const QString &documentName)
+{
+    saveQuestions.append(documentName);
+    return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.takeFirst();
+}
+
+} // namespace glyphsmith

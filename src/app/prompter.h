@@ -1,0 +1,79 @@
+#pragma once
+
+#include "commondialog.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace glyphsmith {
+
+/// Everything that asks the user something goes through this one interface, owned by
+/// the main window: the real one shows dialogs, the scripted one answers in tests.
+class Prompter
+{
+public:
+    enum class Icon { None, Warning };
+    enum class SaveChoice { Save, Discard, Cancel };
+
+    virtual ~Prompter() = default;
+
+    /// Shows `dialog` as an Open dialog. True when a file was chosen (its path in
+    /// dialog.FileName); false on cancel, with dialog.FileName emptied.
+    virtual bool showOpen(QWidget *parent, CommonDialog &dialog) = 0;
+
+    /// The same as a Save dialog.
+    virtual bool showSave(QWidget *parent, CommonDialog &dialog) = 0;
+
+    /// A modal message with an OK button. An empty caption means the program's title.
+    virtual void message(QWidget *parent, const QString &text, Icon icon = Icon::None,
+                         const QString &caption = {}) = 0;
+
+    /// Asks whether the changed text of `documentName` is saved before it is closed.
+    virtual SaveChoice askToSave(QWidget *parent, const QString &documentName) = 0;
+};
+
+/// The real prompts: QFileDialog and QMessageBox.
+class WidgetPrompter final : public Prompter
+{
+public:
+    bool showOpen(QWidget *parent, CommonDialog &dialog) override;
+    bool showSave(QWidget *parent, CommonDialog &dialog) override;
+    void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
+    SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
+};
+
+/// Scripted answers for tests; records what was asked and shown.
+class ScriptedPrompter final : public Prompter
+{
+public:
+    enum class DialogKind { Open, Save };
+    struct ShownDialog
+    {
+        DialogKind kind;
+        CommonDialog settings; ///< the dialog as it was when shown
+    };
+    struct ShownMessage
+    {
+        QString text;
+        QString caption;
+        Icon icon;
+    };
+
+    QStringList fileAnswers;        ///< next answers of file dialogs; "" means cancel
+    QList<SaveChoice> saveAnswers;  ///< next answers of save questions (Cancel when none)
+    QList<ShownDialog> dialogs;     ///< every file dialog shown
+    QList<ShownMessage> messages;   ///< every message shown
+    QStringList saveQuestions;      ///< the document names asked about
+
+    bool showOpen(QWidget *parent, CommonDialog &dialog) override;
+    bool showSave(QWidget *parent, CommonDialog &dialog) override;
+    void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
+    SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
+
+private:
+    bool answer(DialogKind kind, CommonDialog &dialog);
+};
+
+} // namespace glyphsmith

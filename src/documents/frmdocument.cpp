@@ -1,0 +1,10 @@
+#include "frmdocument.h"
+
+namespace glyphsmith {
+
+frmDocument::frmDocument(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+} // namespace glyphsmith

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+namespace glyphsmith {
+
+class frmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+};
+
+} // namespace glyphsmith

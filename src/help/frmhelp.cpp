@@ -1,0 +1,10 @@
+#include "frmhelp.h"
+
+namespace glyphsmith {
+
+frmHelp::frmHelp(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+} // namespace glyphsmith

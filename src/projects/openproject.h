@@ -1,0 +1,1 @@
+// The Open a Macro Project command.
