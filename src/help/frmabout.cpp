@@ -1,10 +1,100 @@
 #include "frmabout.h"
 
+#include "text/programtext.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
 namespace glyphsmith {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+constexpr int kMajor = 2, kMinor = 0, kRevision = 0;
+
+} // namespace
 
 frmAbout::frmAbout(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_icon(new QLabel(this))
+    , m_title(new QLabel(QStringLiteral("Application Title"), this))
+    , m_version(new QLabel(QStringLiteral("Version"), this))
+    , m_description(new QLabel(this))
+    , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About ") + QString::fromUtf8(kProgramTitle));
+    setModal(true);
+    setFixedSize(px(5895), px(2790));
+
+    m_icon->setObjectName(QStringLiteral("picIcon"));
+    m_icon->setGeometry(twips(240, 240, 540, 540));
+    m_icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    m_icon->setAlignment(Qt::AlignCenter);
+
+    // The title and version start right of the icon so that their text stays clear of it.
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setGeometry(twips(900, 240, 4575, 240));
+    m_version->setObjectName(QStringLiteral("lblVersion"));
+    m_version->setGeometry(twips(900, 600, 4575, 225));
+
+    m_description->setObjectName(QStringLiteral("lblDescription"));
+    m_description->setGeometry(twips(120, 1125, 5655, 1170));
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setText(QStringLiteral(
+        "Sup! Alright here is Version 2 of my Glyphsmith =). This is a Major Improvement over Version 1, "
+        "if you ever used Version 1 You will know what i'm talking about. I desided that the 1st Version "
+        "was a bit HARD to use, plus it didn't have many features... so here you are, a perfect "
+        "glyphsmith to use =)"));
+
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setGeometry(twips(2160, 2280, 1467, 345));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Esc closes the dialog through QDialog::reject, as the cancel button would.
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load()
+{
+    m_version->setText(QStringLiteral("Version %1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision));
+    m_title->setText(QString::fromUtf8(kProgramTitle));
+}
+
+void frmAbout::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // The etched separator: a grey line with a white one just below it.
+    QPainter p(this);
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    p.drawLine(px(240), px(2070), px(5672), px(2070));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(px(240), px(2085) + 1, px(5640), px(2085) + 1);
+}
+
+void frmAbout::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWidget *owner = parentWidget()) {
+        const QRect frame = owner->window()->frameGeometry();
+        move(frame.center() - rect().center());
+    }
 }
 
 } // namespace glyphsmith

@@ -2,13 +2,35 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
 namespace glyphsmith {
 
+/// The about window: the program's icon, title, version and description. Modal.
 class frmAbout : public QDialog
 {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);
+
+    QLabel *lblTitle() const { return m_title; }
+    QLabel *lblVersion() const { return m_version; }
+    QLabel *lblDescription() const { return m_description; }
+    QPushButton *cmdOK() const { return m_ok; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+
+    QLabel *m_icon;
+    QLabel *m_title;
+    QLabel *m_version;
+    QLabel *m_description;
+    QPushButton *m_ok;
 };
 
 } // namespace glyphsmith
