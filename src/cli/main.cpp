@@ -1,1 +1,517 @@
-int main() { return 0; }
+// glyphsmith-cli: the effects, the generator, compressed macro files, macro projects and
+// the palette from the command line. A thin layer over the core: it parses arguments,
+// moves bytes between files and the standard streams, and reports the core's errors.
+
+#include "app/palette.h"
+#include "compression/archive.h"
+#include "compression/coding.h"
+#include "effects/generator.h"
+#include "effects/transforms.h"
+#include "projects/projectfile.h"
+#include "text/codec.h"
+#include "text/fileio.h"
+#include "text/programtext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+using namespace glyphsmith;
+
+constexpr char kTool[] = "glyphsmith-cli";
+
+enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+// Messages go to stderr as one UTF-8 line: a line break inside (a file name may hold
+// one) is shown escaped so that scripts can rely on one line per failure.
+void printMessage(QString message)
+{
+    message.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    const QByteArray line = QStringLiteral("%1: %2\n").arg(QLatin1String(kTool), message).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+int failure(const QString &message)
+{
+    printMessage(message);
+    return ExitFailed;
+}
+
+// A usage error, with a hint at the help of the command (or of the tool).
+int usageError(const QString &problem, const QString &command = {})
+{
+    QString help = QLatin1String(kTool);
+    if (!command.isEmpty())
+        help += QLatin1Char(' ') + command;
+    QString text = problem;
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    printMessage(QStringLiteral("%1 Try \"%2 --help\".").arg(text, help));
+    return ExitUsage;
+}
+
+// Writes bytes to standard output as they are (no line-end conversion).
+bool writeOutput(QByteArrayView bytes, QString *error)
+{
+    errno = 0;
+    const bool written =
+        bytes.isEmpty() || std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    if (written && std::fflush(stdout) == 0)
+        return true;
+    const int code = errno;
+    *error = QStringLiteral("Cannot write standard output: %1.")
+                 .arg(code ? QString::fromLocal8Bit(std::strerror(code)) : QStringLiteral("write error"));
+    return false;
+}
+
+int output(QByteArrayView bytes)
+{
+    QString error;
+    return writeOutput(bytes, &error) ? ExitOk : failure(error);
+}
+
+bool isStandardInput(const QString &arg)
+{
+    return arg.isEmpty() || arg == QLatin1String("-");
+}
+
+// The whole input in one piece: a file, or standard input for "-" or no name.
+bool readInput(const QString &arg, QByteArray *data, QString *error)
+{
+    if (!isStandardInput(arg))
+        return readWholeFile(arg, data, error);
+    QFile in;
+    QString reason;
+    if (!in.open(stdin, QIODevice::ReadOnly) || !readWholeDevice(in, data, &reason)) {
+        *error = QStringLiteral("Cannot read standard input: %1.")
+                     .arg(reason.isEmpty() ? in.errorString() : reason);
+        return false;
+    }
+    return true;
+}
+
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + displayPath(path) + QLatin1Char('"');
+}
+
+// ---- the commands ----------------------------------------------------------------
+
+struct Command
+{
+    struct Argument
+    {
+        const char *syntax;
+        const char *help;
+    };
+
+    const char *name;
+    const char *synopsis; ///< what follows the name in the tool's help
+    const char *summary;  ///< one line in the tool's help
+    const char *details;  ///< the start of the command's own help
+    std::vector<Argument> arguments;
+    void (*addOptions)(QCommandLineParser &);
+    int (*run)(const QCommandLineParser &, const QStringList &args);
+};
+
+void noOptions(QCommandLineParser &) {}
+
+int runEffect(const QCommandLineParser &, const QStringList &args)
+{
+    if (args.isEmpty())
+        return usageError(QStringLiteral("Name an effect: flip, compress or flame"),
+                          QStringLiteral("effect"));
+    if (args.size() > 2)
+        return usageError(QStringLiteral("An effect takes one file at most"), QStringLiteral("effect"));
+    const QString &name = args[0];
+    QByteArray (*apply)(QByteArrayView) = nullptr;
+    if (name == QLatin1String("flip"))
+        apply = flipText;
+    else if (name == QLatin1String("compress"))
+        apply = fn5198;
+    else if (name == QLatin1String("flame"))
+        apply = applyFlame;
+    else
+        return usageError(
+            QStringLiteral("Unknown effect \"%1\"; the effects are flip, compress and flame").arg(name),
+            QStringLiteral("effect"));
+    QByteArray text;
+    QString error;
+    if (!readInput(args.value(1), &text, &error))
+        return failure(error);
+    return output(apply(text));
+}
+
+void generateOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("count"), QStringLiteral("Print <N> lines (default 1)."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("seed"),
+                      QStringLiteral("Draw from a sequence started at <S> (0 to 18446744073709551615): "
+                                     "the same seed gives the same lines. Without it the clock decides."),
+                      QStringLiteral("S")});
+}
+
+int runGenerate(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QString command = QStringLiteral("generate");
+    if (!args.isEmpty())
+        return usageError(QStringLiteral("Unexpected argument \"%1\"").arg(args[0]), command);
+    bool ok = false;
+    const QString countText = parser.value(QStringLiteral("count"));
+    const qulonglong count = countText.toULongLong(&ok, 10);
+    if (!ok || countText.startsWith(QLatin1Char('+')))
+        return usageError(
+            QStringLiteral("--count needs a whole number of 0 or more, not \"%1\"").arg(countText), command);
+    const bool seeded = parser.isSet(QStringLiteral("seed"));
+    std::uint64_t state = 0;
+    if (seeded) {
+        const QString seedText = parser.value(QStringLiteral("seed"));
+        state = seedText.toULongLong(&ok, 10);
+        if (!ok || seedText.startsWith(QLatin1Char('+')))
+            return usageError(
+                QStringLiteral("--seed needs a whole number from 0 to 18446744073709551615, not \"%1\"")
+                    .arg(seedText),
+                command);
+    }
+    // Lines go out in blocks so that any count runs in little memory.
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray block;
+    block.reserve(kBlock + 128);
+    QString error;
+    for (qulonglong i = 0; i < count; ++i) {
+        const Draws draws = seeded ? drawsFromSequence(state) : drawsFromClock();
+        block.append(buildDecoratedLine(draws)).append("\r\n");
+        if (block.size() >= kBlock) {
+            if (!writeOutput(block, &error))
+                return failure(error);
+            block.clear();
+        }
+    }
+    return output(block);
+}
+
+int runEncode(const QCommandLineParser &, const QStringList &args)
+{
+    if (args.size() > 1)
+        return usageError(QStringLiteral("encode takes one file at most"), QStringLiteral("encode"));
+    QByteArray text;
+    QString error;
+    if (!readInput(args.value(0), &text, &error))
+        return failure(error);
+    return output(fn5320(text));
+}
+
+int runDecode(const QCommandLineParser &, const QStringList &args)
+{
+    if (args.size() > 1)
+        return usageError(QStringLiteral("decode takes one file at most"), QStringLiteral("decode"));
+    QByteArray text;
+    QString error;
+    if (!readInput(args.value(0), &text, &error))
+        return failure(error);
+    return output(fn5208(text));
+}
+
+int runPack(const QCommandLineParser &, const QStringList &args)
+{
+    if (args.size() < 2)
+        return usageError(QStringLiteral("pack needs an archive and at least one file"),
+                          QStringLiteral("pack"));
+    QString error;
+    if (!packFiles(args.mid(1), args[0], &error))
+        return failure(error);
+    return ExitOk;
+}
+
+void unpackOptions(QCommandLineParser &parser)
+{
+    parser.addOption({{QStringLiteral("C"), QStringLiteral("directory")},
+                      QStringLiteral("Write the files into <DIR> (default: the archive's folder)."),
+                      QStringLiteral("DIR")});
+}
+
+int runUnpack(const QCommandLineParser &parser, const QStringList &args)
+{
+    if (args.size() != 1)
+        return usageError(QStringLiteral("unpack needs exactly one archive"), QStringLiteral("unpack"));
+    const QString &archive = args[0];
+    const QString folder = parser.isSet(QStringLiteral("directory"))
+                               ? parser.value(QStringLiteral("directory"))
+                               : QFileInfo(archive).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return failure(QStringLiteral("Cannot unpack into %1: there is no such folder.").arg(quoted(folder)));
+    QString error;
+    if (!unpackArchive(archive, folder, nullptr, &error))
+        return failure(error);
+    return ExitOk;
+}
+
+int runList(const QCommandLineParser &, const QStringList &args)
+{
+    if (args.size() != 1)
+        return usageError(QStringLiteral("list needs exactly one archive"), QStringLiteral("list"));
+    QList<ArchiveRecord> records;
+    QString error;
+    if (!readArchiveFile(args[0], &records, &error))
+        return failure(error);
+    QByteArray out;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        out.append(QByteArray::number(i + 1)).append('\t').append(records[i].name).append('\t');
+        out.append(QByteArray::number(records[i].content.size())).append('\n');
+    }
+    return output(out);
+}
+
+int runProject(const QCommandLineParser &, const QStringList &args)
+{
+    const QString command = QStringLiteral("project");
+    if (args.isEmpty())
+        return usageError(QStringLiteral("Name an action: make or list"), command);
+    const QString &action = args[0];
+    if (action == QLatin1String("make")) {
+        if (args.size() < 3)
+            return usageError(QStringLiteral("project make needs a project and at least one file"), command);
+        QStringList entries;
+        for (const QString &file : args.mid(2))
+            entries.append(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath())));
+        QString error;
+        if (!WriteProjectFile(args[1], entries, &error))
+            return failure(error);
+        return ExitOk;
+    }
+    if (action == QLatin1String("list")) {
+        if (args.size() != 2)
+            return usageError(QStringLiteral("project list needs exactly one project"), command);
+        const ProjectRead read = ReadProjectEntries(args[1]);
+        switch (read.status) {
+        case ProjectStatus::CannotRead:
+            return failure(read.error);
+        case ProjectStatus::NotValid:
+            return failure(
+                QStringLiteral("%1: %2").arg(quoted(args[1]), QString::fromUtf8(kInvalidProjectMessage)));
+        case ProjectStatus::Ok:
+            break;
+        }
+        // The entries as the file stores them: the code page gives every byte back.
+        QByteArray out;
+        for (const QString &entry : read.entries)
+            out.append(cp1252::encode(entry).bytes).append('\n');
+        return output(out);
+    }
+    return usageError(QStringLiteral("Unknown action \"%1\"; the actions are make and list").arg(action),
+                      command);
+}
+
+int runPalette(const QCommandLineParser &, const QStringList &args)
+{
+    if (!args.isEmpty())
+        return usageError(QStringLiteral("Unexpected argument \"%1\"").arg(args[0]),
+                          QStringLiteral("palette"));
+    QByteArray out;
+    for (const QByteArray &item : paletteItems())
+        out.append(item).append('\n');
+    return output(out);
+}
+
+const Command kCommands[] = {
+    {"effect",
+     "flip|compress|flame [FILE]",
+     "Apply an effect to a text",
+     "Applies an effect to the whole text and prints the result.",
+     {{"EFFECT", "flip (mirror every line), compress (fill the spaces beside strokes with "
+                 "punctuation) or flame (put the flame picture above the text)."},
+      {"[FILE]", "The text (default: standard input)."}},
+     noOptions,
+     runEffect},
+    {"generate",
+     "[--count N] [--seed S]",
+     "Print decorated lines",
+     "Prints decorated lines, each followed by CR LF.",
+     {},
+     generateOptions,
+     runGenerate},
+    {"encode",
+     "[FILE]",
+     "Code a text as compressed macro files do",
+     "Codes the bytes of a text with the coding table of compressed macro files.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     noOptions,
+     runEncode},
+    {"decode",
+     "[FILE]",
+     "Undo the coding of compressed macro files",
+     "Decodes the bytes of a text with the coding table of compressed macro files.",
+     {{"[FILE]", "The coded text (default: standard input)."}},
+     noOptions,
+     runDecode},
+    {"pack",
+     "ARCHIVE FILE...",
+     "Pack macro files into a compressed macro file",
+     "Writes a compressed macro file holding one record per macro file, in order,\n"
+     "each named by the file's bare name. Nothing is written when a file cannot be\n"
+     "packed.",
+     {{"ARCHIVE", "The compressed macro file to write."}, {"FILE...", "The macro files to pack."}},
+     noOptions,
+     runPack},
+    {"unpack",
+     "ARCHIVE [-C DIR]",
+     "Unpack a compressed macro file",
+     "Writes every record of a compressed macro file as its own file, its text followed\n"
+     "by CR LF. The whole archive is checked first: nothing is written when it cannot\n"
+     "be unpacked.",
+     {{"ARCHIVE", "The compressed macro file to unpack."}},
+     unpackOptions,
+     runUnpack},
+    {"list",
+     "ARCHIVE",
+     "List the records of a compressed macro file",
+     "Prints one line per record of a compressed macro file: its number, a tab, its name,\n"
+     "a tab and the length of its text in bytes.",
+     {{"ARCHIVE", "The compressed macro file to list."}},
+     noOptions,
+     runList},
+    {"project",
+     "make PROJECT FILE... | list PROJECT",
+     "Make or list a macro project",
+     "make writes a macro project listing the full paths of the macro files, in order.\n"
+     "list prints the entries of a macro project, one per line.",
+     {{"ACTION", "make or list."},
+      {"PROJECT", "The macro project file."},
+      {"[FILE...]", "For make: the macro files to list."}},
+     noOptions,
+     runProject},
+    {"palette",
+     "",
+     "Print the glyph palette",
+     "Prints the items of the glyph palette, one per line.",
+     {},
+     noOptions,
+     runPalette},
+};
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : kCommands) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+QString toolDescription()
+{
+    QString text =
+        QStringLiteral("Glyph art effects, compressed macro files and macro projects.\n"
+                       "A FILE of \"-\", or none, is standard input; results go to standard output.\n\n"
+                       "Commands:\n");
+    for (const Command &c : kCommands) {
+        QString usage = QLatin1String(c.name);
+        if (*c.synopsis)
+            usage += QLatin1Char(' ') + QLatin1String(c.synopsis);
+        text += QStringLiteral("  %1  %2\n").arg(usage.leftJustified(44), QLatin1String(c.summary));
+    }
+    text +=
+        QStringLiteral("\nRun \"%1 COMMAND --help\" for the help of a command.").arg(QLatin1String(kTool));
+    return text;
+}
+
+// Our help option, without Qt's --help-all (it would list options of the GUI library).
+QCommandLineOption addHelp(QCommandLineParser &parser)
+{
+    QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.addOption(help);
+    return help;
+}
+
+void printHelp(const QCommandLineParser &parser)
+{
+    // The usage line names the tool, not the path it was started by.
+    QString help = parser.helpText();
+    const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().constFirst();
+    if (help.startsWith(started))
+        help.replace(0, started.size(), QStringLiteral("Usage: ") + QLatin1String(kTool));
+    const QByteArray text = help.toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fflush(stdout);
+}
+
+int runCommand(const Command &command, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(command.details));
+    const QCommandLineOption help = addHelp(parser);
+    parser.addPositionalArgument(QLatin1String(command.name),
+                                 QString::fromUtf8(command.summary) + QLatin1Char('.'),
+                                 QLatin1String(command.name));
+    for (const Command::Argument &a : command.arguments)
+        parser.addPositionalArgument(QLatin1String(a.syntax), QString::fromUtf8(a.help),
+                                     QLatin1String(a.syntax));
+    command.addOptions(parser);
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText(), QLatin1String(command.name));
+    if (parser.isSet(help)) {
+        printHelp(parser);
+        return ExitOk;
+    }
+    // The first positional argument is the command's own name.
+    return command.run(parser, parser.positionalArguments().mid(1));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QLatin1String(kTool));
+    QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
+
+    // The tool's own options come before the command; everything from the command on
+    // belongs to the command.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(toolDescription());
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help = addHelp(parser);
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run (see above)."),
+                                 QStringLiteral("COMMAND [ARGUMENTS...]"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        printHelp(parser);
+        return ExitOk;
+    }
+    if (parser.isSet(version)) {
+        QString error;
+        return writeOutput(QByteArray(kTool) + ' ' + kVersion + '\n', &error) ? ExitOk : failure(error);
+    }
+    const QStringList rest = parser.positionalArguments();
+    if (rest.isEmpty())
+        return usageError(QStringLiteral("No command given"));
+    const Command *command = findCommand(rest.first());
+    if (!command)
+        return usageError(QStringLiteral("Unknown command \"%1\"").arg(rest.first()));
+    return runCommand(*command, QStringList{arguments.first()} + rest);
+}

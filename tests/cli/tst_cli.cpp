@@ -1,11 +1,567 @@
+// glyphsmith-cli end to end: the real tool runs on small files in a temporary folder, and
+// the tests look at what a user sees: the bytes on standard output, the files written,
+// the exit status and the message on standard error.
+
 #include "testmain.h"
+
+#include "app/palette.h"
+#include "compression/coding.h"
+#include "effects/generator.h"
+#include "effects/transforms.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Result
+{
+    bool ran = false;
+    QString problem; ///< why the tool could not be run to its end
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runCli(const QStringList &args, const QByteArray &input = {}, const QString &folder = {},
+              const QString &outputFile = {})
+{
+    Result r;
+    QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
+    p.start(QStringLiteral(GLYPHSMITH_CLI), args);
+    if (!p.waitForStarted()) {
+        r.problem = p.errorString();
+        return r;
+    }
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        r.problem = QStringLiteral("the tool did not finish: ") + p.errorString();
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.ran = true;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every file and folder under `root` with its contents: equal snapshots mean nothing was
+// written, created or removed.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(base.relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<folder>") : readFile(path));
+    }
+    return files;
+}
+
+// A compressed macro file from a plain archive text, coded as the format wants.
+QByteArray codedArchive(const QByteArray &plain)
+{
+    return glyphsmith::fn5320(plain) + "\r\n";
+}
+
+// The lines of a text whose every line ends in CR LF.
+QList<QByteArray> splitCrLf(QByteArrayView text)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype end; (end = text.indexOf("\r\n", start)) >= 0; start = end + 2)
+        lines.append(text.sliced(start, end - start).toByteArray());
+    if (start != text.size())
+        lines.append("<no CR LF at the end>");
+    return lines;
+}
+
+QByteArray joinLines(const QList<QByteArray> &lines, const char *end)
+{
+    QByteArray out;
+    for (const QByteArray &line : lines)
+        out.append(line).append(end);
+    return out;
+}
+
+} // namespace
 
 class TestCli : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
+
 private Q_SLOTS:
-    void placeholder() { QSKIP("not written yet"); }
+    void init();
+
+    void filters_data();
+    void filters();
+    void encodeDecodeRoundTrip();
+    void generateSeeded();
+    void generateFromClock();
+    void packListUnpack();
+    void unpackBesideArchive();
+    void projectMakeList();
+    void palette();
+    void help_data();
+    void help();
+    void version();
+
+    void failures_data();
+    void failures();
+    void unwritableStandardOutput();
+    void usageErrors_data();
+    void usageErrors();
 };
+
+// Each test gets a fresh folder with the fixtures the failure cases work on.
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
+    const QList<std::pair<QString, QByteArray>> fixtures = {
+        {"good.gly", "one\r\ntwo"},
+        {"end.gly", "a>~)b"},
+        {"ctrl.gly", QByteArray("a\x01"
+                                "b")},
+        {"good.cpr", codedArchive("^/^.1)^}^\r\n+.:/1:/. a.gly/.:one>~)\r\n")},
+        // Claims two records but holds one: unpacking must not write the first.
+        {"short.cpr", codedArchive("^/^.2)^}^\r\n+.:/1:/. a.gly/.:one>~)\r\n")},
+        {"plain.cpr", "hello\r\n"},
+        // A harmless first record and a second that would escape the chosen folder.
+        {"evil.cpr", codedArchive("^/^.2)^}^\r\n+.:/1:/. fine.gly/.:ok>~)\r\n"
+                                  "+.:/2:/. ../evil/.:owned>~)\r\n")},
+        {"nocomma.mrp", "C:\\Macros\\a.gly"},
+    };
+    for (const auto &[name, bytes] : fixtures)
+        QVERIFY(writeFile(path(name), bytes));
+}
+
+enum class Input { StandardInput, Dash, File };
+
+void TestCli::filters_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<Input>("how");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QStringList flip = {"effect", "flip"};
+    const QStringList compress = {"effect", "compress"};
+    QTest::newRow("flip, standard input")
+        << flip << Input::StandardInput << QByteArray("ab\r\ncd") << QByteArray("ba\r\ndc");
+    QTest::newRow("flip, dash") << flip << Input::Dash << QByteArray("ab\r\n\r\ncd\r\n")
+                                << QByteArray("ba\r\n\r\ndc\r\n");
+    QTest::newRow("flip, file, leading empty lines dropped")
+        << flip << Input::File << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
+    QTest::newRow("flip keeps every byte")
+        << flip << Input::File << QByteArray("\x00\xff\n\x1a\r", 5) << QByteArray("\r\x1a\n\xff\x00", 5);
+    QTest::newRow("flip, empty") << flip << Input::StandardInput << QByteArray() << QByteArray();
+    QTest::newRow("compress, standard input")
+        << compress << Input::StandardInput << QByteArray("a / b") << QByteArray("a;/;b");
+    QTest::newRow("compress, file, overlaps")
+        << compress << Input::File << QByteArray("O O\r\n O O O ") << QByteArray("O)(O\r\n(OO)(OO)(OO)");
+    QTest::newRow("flame, file") << QStringList{"effect", "flame"} << Input::File << QByteArray("x\r\n")
+                                 << glyphsmith::flameBlock() + "x\r\n";
+    QTest::newRow("flame, dash") << QStringList{"effect", "flame"} << Input::Dash << QByteArray()
+                                 << glyphsmith::flameBlock();
+    QTest::newRow("encode") << QStringList{"encode"} << Input::StandardInput << QByteArray("a.b,\r\n/x\\-")
+                            << QByteArray("a\x03"
+                                          "b\x04\x01\x02\x05x\x06\x0E");
+    QTest::newRow("encode, high strokes") << QStringList{"encode"} << Input::File
+                                          << QByteArray("\xb7\xb4\xaf\xe9") << QByteArray("\x0F\x10\x11\xe9");
+    QTest::newRow("decode") << QStringList{"decode"} << Input::Dash
+                            << QByteArray("a\x03"
+                                          "b\x01\x02")
+                            << QByteArray("a.b\r\n");
+}
+
+void TestCli::filters()
+{
+    QFETCH(QStringList, args);
+    QFETCH(Input, how);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+
+    QByteArray standardInput;
+    switch (how) {
+    case Input::StandardInput:
+        standardInput = input;
+        break;
+    case Input::Dash:
+        args << QStringLiteral("-");
+        standardInput = input;
+        break;
+    case Input::File:
+        QVERIFY(writeFile(path("input.txt"), input));
+        args << QStringLiteral("input.txt");
+        break;
+    }
+    const Result r = runCli(args, standardInput, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+}
+
+void TestCli::encodeDecodeRoundTrip()
+{
+    // Every byte the coding leaves alone or codes, through a file one way and a pipe back.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        if (!glyphsmith::isCodingTarget(char(b)))
+            all.append(char(b));
+    }
+    QVERIFY(writeFile(path("all.bin"), all));
+    const Result coded = runCli({"encode", "all.bin"}, {}, m_dir->path());
+    QVERIFY2(coded.ran, qPrintable(coded.problem));
+    QCOMPARE(coded.exitCode, 0);
+    QCOMPARE(coded.out.size(), all.size());
+    for (const glyphsmith::CodingPair &pair : glyphsmith::kCodingTable)
+        QVERIFY2(!coded.out.contains(pair.source), "a coded text still holds a source character");
+
+    const Result plain = runCli({"decode"}, coded.out);
+    QVERIFY2(plain.ran, qPrintable(plain.problem));
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.out, all);
+}
+
+void TestCli::generateSeeded()
+{
+    const Result five = runCli({"generate", "--count", "5", "--seed", "12345"});
+    QVERIFY2(five.ran, qPrintable(five.problem));
+    QCOMPARE(five.exitCode, 0);
+
+    // The seed starts the same sequence of draws as the core's seeded sequence.
+    std::uint64_t state = 12345;
+    QByteArray expected;
+    for (int i = 0; i < 5; ++i)
+        expected.append(glyphsmith::buildDecoratedLine(glyphsmith::drawsFromSequence(state))).append("\r\n");
+    QCOMPARE(five.out, expected);
+
+    // Reproducible, a shorter run is a prefix, and another seed draws other lines.
+    const Result again = runCli({"generate", "--seed=12345", "--count=5"});
+    QCOMPARE(again.out, five.out);
+    const Result two = runCli({"generate", "--count", "2", "--seed", "12345"});
+    QCOMPARE(splitCrLf(two.out).size(), 2);
+    QVERIFY(five.out.startsWith(two.out));
+    const Result other = runCli({"generate", "--count", "5", "--seed", "54321"});
+    QCOMPARE(other.exitCode, 0);
+    QVERIFY(other.out != five.out);
+
+    const Result one = runCli({"generate", "--seed", "18446744073709551615"});
+    QCOMPARE(one.exitCode, 0);
+    QCOMPARE(splitCrLf(one.out).size(), 1);
+}
+
+void TestCli::generateFromClock()
+{
+    const Result r = runCli({"generate", "--count", "40"});
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.endsWith("\r\n"));
+    const QList<QByteArray> lines = splitCrLf(r.out);
+    QCOMPARE(lines.size(), 40);
+    for (const QByteArray &line : lines) {
+        QVERIFY2(!line.contains('\r') && !line.contains('\n'), line.constData());
+        QVERIFY2(line.size() >= 29 && line.size() <= 71, line.constData());
+        QVERIFY2(line.contains(glyphsmith::kPlaceholder), line.constData());
+    }
+
+    const Result none = runCli({"generate", "--count", "0"});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.out, QByteArray());
+}
+
+void TestCli::packListUnpack()
+{
+    const QString dir = m_dir->path();
+    // A name with a Windows-1252 letter, content with strokes the coding changes, NUL and
+    // a line break at the end.
+    QVERIFY(writeFile(path(QStringLiteral("caf\u00e9.gly")), QByteArray("/\\ \xb7. \x00-\r\n", 10)));
+    QVERIFY(writeFile(path("empty.gly"), QByteArray()));
+
+    Result r =
+        runCli({"pack", "set.cpr", "good.gly", QStringLiteral("caf\u00e9.gly"), "out/../empty.gly"}, {}, dir);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+    const QByteArray archive = readFile(path("set.cpr"));
+    QVERIFY(archive.endsWith("\r\n"));
+    QVERIFY2(!archive.chopped(2).contains('\n'), "a compressed macro file is one line");
+
+    r = runCli({"list", "set.cpr"}, {}, dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("1\tgood.gly\t8\n2\tcaf\xe9.gly\t10\n3\tempty.gly\t0\n"));
+
+    r = runCli({"unpack", "set.cpr", "-C", "out"}, {}, dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files, QDir::Name),
+             QStringList({QStringLiteral("caf\u00e9.gly"), "empty.gly", "good.gly"}));
+    QCOMPARE(readFile(path("out/good.gly")), QByteArray("one\r\ntwo\r\n"));
+    QCOMPARE(readFile(path(QStringLiteral("out/caf\u00e9.gly"))), QByteArray("/\\ \xb7. \x00-\r\n\r\n", 12));
+    QCOMPARE(readFile(path("out/empty.gly")), QByteArray("\r\n"));
+
+    // Unpacking again replaces the files.
+    QVERIFY(writeFile(path("out/good.gly"), "changed"));
+    r = runCli({"unpack", "--directory", "out", "set.cpr"}, {}, dir);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(readFile(path("out/good.gly")), QByteArray("one\r\ntwo\r\n"));
+}
+
+void TestCli::unpackBesideArchive()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("sub"));
+    QVERIFY(QFile::copy(path("good.cpr"), path("sub/x.cpr")));
+    // Started elsewhere: the files go next to the archive, not into the working folder.
+    const Result r = runCli({"unpack", path("sub/x.cpr")}, {}, path("out"));
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(readFile(path("sub/a.gly")), QByteArray("one\r\n"));
+    QVERIFY(QDir(path("out")).isEmpty());
+}
+
+void TestCli::projectMakeList()
+{
+    const QString dir = m_dir->path();
+    Result r = runCli({"project", "make", "p.mrp", "good.gly", path("end.gly"), "out/../good.gly"}, {}, dir);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray good = QFile::encodeName(path("good.gly"));
+    const QByteArray end = QFile::encodeName(path("end.gly"));
+    QCOMPARE(readFile(path("p.mrp")), good + ',' + end + ',' + good + ',');
+
+    r = runCli({"project", "list", "p.mrp"}, {}, dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, good + '\n' + end + '\n' + good + '\n');
+
+    // Entries are printed as the file stores them: Windows-1252 bytes, spaces trimmed.
+    QVERIFY(writeFile(path("hand.mrp"), " C:\\Macros\\caf\xe9.gly , ,x"));
+    r = runCli({"project", "list", "hand.mrp"}, {}, dir);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("C:\\Macros\\caf\xe9.gly\nx\n"));
+
+    // A project of nothing but a comma is valid and lists nothing.
+    QVERIFY(writeFile(path("comma.mrp"), ","));
+    r = runCli({"project", "list", "comma.mrp"}, {}, dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+}
+
+void TestCli::palette()
+{
+    const Result r = runCli({"palette"});
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("#\n$\n%\n"));
+    QCOMPARE(r.out.count('\n'), 190);
+    QCOMPARE(r.out, joinLines(glyphsmith::paletteItems(), "\n"));
+}
+
+void TestCli::help_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("usage");
+
+    QTest::newRow("tool") << QStringList{"--help"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
+    QTest::newRow("tool, short") << QStringList{"-h"}
+                                 << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
+    for (const char *command :
+         {"effect", "generate", "encode", "decode", "pack", "unpack", "list", "project", "palette"}) {
+        QTest::addRow("%s", command) << QStringList{command, "--help"}
+                                     << QByteArray("Usage: glyphsmith-cli [options] ") + command;
+    }
+    QTest::newRow("help wins over missing arguments")
+        << QStringList{"pack", "-h"} << QByteArray("Usage: glyphsmith-cli [options] pack ARCHIVE");
+}
+
+void TestCli::help()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, usage);
+    const Result r = runCli(args);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(usage), r.out.constData());
+}
+
+void TestCli::version()
+{
+    const Result r = runCli({"--version"});
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("glyphsmith-cli 2.0.0\n"));
+}
+
+void TestCli::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("message");      // parts the one line on standard error holds
+    QTest::addColumn<QStringList>("mustNotExist"); // beyond the folder itself, which must stay as it was
+
+    const QStringList none;
+    QTest::newRow("effect: missing file")
+        << QStringList{"effect", "flip", "missing.gly"} << QStringList{"\"missing.gly\""} << none;
+    QTest::newRow("encode: missing file")
+        << QStringList{"encode", "missing.gly"} << QStringList{"\"missing.gly\""} << none;
+    QTest::newRow("decode: a folder")
+        << QStringList{"decode", "out"} << QStringList{"\"out\"", "folder"} << none;
+    QTest::newRow("pack: missing source") << QStringList{"pack", "new.cpr", "good.gly", "missing.gly"}
+                                          << QStringList{"\"missing.gly\""} << none;
+    QTest::newRow("pack: into a missing folder")
+        << QStringList{"pack", "nofolder/new.cpr", "good.gly"} << QStringList{"\"nofolder/new.cpr\""} << none;
+    QTest::newRow("pack: end marker in a text, old archive kept")
+        << QStringList{"pack", "good.cpr", "good.gly", "end.gly"} << QStringList{"\"good.cpr\"", ">~)"}
+        << none;
+    QTest::newRow("pack: coding character in a text")
+        << QStringList{"pack", "new.cpr", "ctrl.gly"} << QStringList{"\"new.cpr\"", "0x01"} << none;
+    QTest::newRow("unpack: missing archive")
+        << QStringList{"unpack", "missing.cpr", "-C", "out"} << QStringList{"\"missing.cpr\""} << none;
+    QTest::newRow("unpack: record missing") << QStringList{"unpack", "short.cpr", "-C", "out"}
+                                            << QStringList{"\"short.cpr\"", "record 2"} << none;
+    QTest::newRow("unpack: not an archive")
+        << QStringList{"unpack", "plain.cpr"} << QStringList{"\"plain.cpr\""} << none;
+    QTest::newRow("unpack: name leaving the folder")
+        << QStringList{"unpack", "evil.cpr", "-C", "out"} << QStringList{"\"evil.cpr\"", "../evil"} << none;
+    QTest::newRow("unpack: name leaving the archive's folder")
+        << QStringList{"unpack", "evil.cpr"} << QStringList{"\"evil.cpr\"", "../evil"}
+        << QStringList{"../evil"};
+    QTest::newRow("unpack: missing folder")
+        << QStringList{"unpack", "good.cpr", "-C", "nofolder"} << QStringList{"\"nofolder\""} << none;
+    QTest::newRow("list: record missing")
+        << QStringList{"list", "short.cpr"} << QStringList{"\"short.cpr\""} << none;
+    QTest::newRow("project list: no comma")
+        << QStringList{"project", "list", "nocomma.mrp"}
+        << QStringList{"\"nocomma.mrp\"", "Sorry... This is not a valid Macro Project."} << none;
+    QTest::newRow("project list: missing file, not created")
+        << QStringList{"project", "list", "missing.mrp"} << QStringList{"\"missing.mrp\""} << none;
+    QTest::newRow("project make: into a missing folder")
+        << QStringList{"project", "make", "nofolder/p.mrp", "good.gly"} << QStringList{"\"nofolder/p.mrp\""}
+        << none;
+}
+
+void TestCli::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, message);
+    QFETCH(QStringList, mustNotExist);
+
+    const auto before = snapshot(m_dir->path());
+    const Result r = runCli(args, {}, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray());
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.startsWith("glyphsmith-cli: ") && err.endsWith('\n') && err.count('\n') == 1,
+             qPrintable(err));
+    for (const QString &part : message)
+        QVERIFY2(err.contains(part), qPrintable(err));
+    QCOMPARE(snapshot(m_dir->path()), before);
+    for (const QString &name : mustNotExist)
+        QVERIFY2(!QFileInfo::exists(path(name)), qPrintable(name));
+}
+
+void TestCli::unwritableStandardOutput()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("needs /dev/full");
+    for (const QStringList &args : {QStringList{"generate", "--count", "3"}, QStringList{"palette"}}) {
+        const Result r = runCli(args, {}, {}, QStringLiteral("/dev/full"));
+        QVERIFY2(r.ran, qPrintable(r.problem));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("glyphsmith-cli: Cannot write standard output: ") && r.err.count('\n') == 1,
+                 r.err.constData());
+    }
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("hint");
+
+    const QString tool = QStringLiteral("Try \"glyphsmith-cli --help\".");
+    auto of = [](const char *command) {
+        return QStringLiteral("Try \"glyphsmith-cli %1 --help\".").arg(command);
+    };
+    QTest::newRow("no command") << QStringList{} << tool;
+    QTest::newRow("unknown command") << QStringList{"shrink", "a.gly"} << tool;
+    QTest::newRow("unknown tool option") << QStringList{"--frob"} << tool;
+    QTest::newRow("effect without a name") << QStringList{"effect"} << of("effect");
+    QTest::newRow("unknown effect") << QStringList{"effect", "blur"} << of("effect");
+    QTest::newRow("effect, two files") << QStringList{"effect", "flip", "a", "b"} << of("effect");
+    QTest::newRow("count not a number") << QStringList{"generate", "--count", "many"} << of("generate");
+    QTest::newRow("count negative") << QStringList{"generate", "--count", "-3"} << of("generate");
+    QTest::newRow("count without value") << QStringList{"generate", "--count"} << of("generate");
+    QTest::newRow("seed not a number") << QStringList{"generate", "--seed", "0x1z"} << of("generate");
+    QTest::newRow("seed too large") << QStringList{"generate", "--seed", "18446744073709551616"}
+                                    << of("generate");
+    QTest::newRow("generate, stray argument") << QStringList{"generate", "5"} << of("generate");
+    QTest::newRow("encode, two files") << QStringList{"encode", "a", "b"} << of("encode");
+    QTest::newRow("pack without files") << QStringList{"pack", "x.cpr"} << of("pack");
+    QTest::newRow("unpack without archive") << QStringList{"unpack"} << of("unpack");
+    QTest::newRow("unpack, unknown option") << QStringList{"unpack", "x.cpr", "--into", "d"} << of("unpack");
+    QTest::newRow("list without archive") << QStringList{"list"} << of("list");
+    QTest::newRow("project without action") << QStringList{"project"} << of("project");
+    QTest::newRow("unknown project action") << QStringList{"project", "open", "p.mrp"} << of("project");
+    QTest::newRow("project make without files") << QStringList{"project", "make", "p.mrp"} << of("project");
+    QTest::newRow("project list, two projects") << QStringList{"project", "list", "a", "b"} << of("project");
+    QTest::newRow("palette, stray argument") << QStringList{"palette", "all"} << of("palette");
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, hint);
+
+    const auto before = snapshot(m_dir->path());
+    const Result r = runCli(args, {}, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.startsWith("glyphsmith-cli: ") && err.endsWith(hint + '\n') && err.count('\n') == 1,
+             qPrintable(err));
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
 
 GLYPHSMITH_TEST(TestCli)
 #include "tst_cli.moc"
