@@ -1,10 +1,285 @@
 #include "testmain.h"
 
+#include "app/prompter.h"
+#include "projects/form4.h"
+#include "text/codec.h"
+#include "text/programtext.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace glyphsmith;
+
+namespace {
+
+const QString kInvalid = QString::fromUtf8(kInvalidProjectMessage);
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+/// What a read-only text box shows of a file's bytes: each line break as one line end.
+QString shown(const QByteArray &bytes)
+{
+    QString text = cp1252::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
 class TestProjectWindows : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    /// Writes the macros a, b, c (a holds high bytes and CR LF, c has no line break).
+    void writeMacros()
+    {
+        writeBytes(path("a.gly"), "\xAB a \xBB\r\n|-|\r\n");
+        writeBytes(path("b.gly"), "second\r\n");
+        writeBytes(path("c.gly"), "\xA4 third");
+    }
+
+    /// A project file naming `names` in the temporary folder, each followed by a comma.
+    QString project(const QString &file, const QStringList &names)
+    {
+        QByteArray bytes;
+        for (const QString &n : names)
+            bytes += cp1252::encode(path(n)).bytes + ',';
+        writeBytes(path(file), bytes);
+        return path(file);
+    }
+
 private Q_SLOTS:
-    void placeholder() { QSKIP("not written yet"); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        writeMacros();
+    }
+
+    // Preview Macro Project ---------------------------------------------------------------
+
+    void previewStartsEmpty()
+    {
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project"));
+        QCOMPARE(form.Command1->text(), QStringLiteral("<- Prev Macro"));
+        QCOMPARE(form.Command2->text(), QStringLiteral("Next Macro ->"));
+        QCOMPARE(form.Command3->text(), QStringLiteral("Open Project"));
+        QVERIFY(!form.Command1->isEnabled());
+        QVERIFY(!form.Command2->isEnabled());
+        QVERIFY(form.Command3->isEnabled());
+        QVERIFY(!form.List1->isVisible());
+        QVERIFY(!form.Text2->isVisible());
+        QCOMPARE(form.Text2->text(), QStringLiteral("0"));
+        QVERIFY(form.Text1->toPlainText().isEmpty());
+        QVERIFY(form.Text1->isReadOnly());
+        QCOMPARE(form.Text1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form.Text1->font().pointSizeF(), 9.75);
+        QCOMPARE(form.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(form.windowFlags().testFlag(Qt::Tool));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.size(), QSize(417, 356));
+        QVERIFY(prompter.dialogs.isEmpty());
+    }
+
+    void previewIsCentredOnFirstShow()
+    {
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint centre = form.screen()->availableGeometry().center();
+        QVERIFY2((form.frameGeometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("window centre %1,%2").arg(form.frameGeometry().center().x())
+                                .arg(form.frameGeometry().center().y())));
+    }
+
+    void previewWalksTheProject_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("clicks"); // p = Prev, n = Next
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text"); // the macro in view
+
+        const QStringList abc{"a.gly", "b.gly", "c.gly"};
+        QTest::newRow("open shows entry 0") << abc << "" << "Macro 0 of 2" << "a.gly";
+        QTest::newRow("next") << abc << "n" << "Macro 1 of 2" << "b.gly";
+        QTest::newRow("next, next") << abc << "nn" << "Macro 2 of 2" << "c.gly";
+        QTest::newRow("next past the end stays") << abc << "nnn" << "Macro 2 of 2" << "c.gly";
+        QTest::newRow("back to the start") << abc << "nnnppp" << "Macro 0 of 2" << "a.gly";
+        QTest::newRow("prev at the start stays") << abc << "p" << "Macro 0 of 2" << "a.gly";
+        QTest::newRow("one entry: next stays") << QStringList{"b.gly"} << "n" << "Macro 0 of 0" << "b.gly";
+        QTest::newRow("one entry: prev stays") << QStringList{"b.gly"} << "p" << "Macro 0 of 0" << "b.gly";
+        QTest::newRow("missing entry keeps the text")
+            << QStringList{"a.gly", "missing.gly", "c.gly"} << "n" << "Macro 1 of 2" << "a.gly";
+        QTest::newRow("step over a missing entry")
+            << QStringList{"a.gly", "missing.gly", "c.gly"} << "nn" << "Macro 2 of 2" << "c.gly";
+        QTest::newRow("same file twice") << QStringList{"c.gly", "c.gly"} << "n" << "Macro 1 of 1" << "c.gly";
+    }
+
+    void previewWalksTheProject()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, clicks);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        prompter.fileAnswers << project("walk.mrp", names);
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QVERIFY(form.Command1->isEnabled());
+        QVERIFY(form.Command2->isEnabled());
+        for (QChar c : clicks)
+            QTest::mouseClick(c == 'p' ? form.Command1 : form.Command2, Qt::LeftButton);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - ") + title);
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path(text))));
+        QVERIFY(prompter.messages.isEmpty());
+
+        QCOMPARE(prompter.dialogs.size(), 1);
+        const CommonDialog &d = prompter.dialogs[0].settings;
+        QCOMPARE(prompter.dialogs[0].kind, ScriptedPrompter::DialogKind::Open);
+        QCOMPARE(d.DialogTitle, QStringLiteral("Glyphsmith ²·º  by Tavrin - Load Macro Project"));
+        QCOMPARE(d.Filter, QStringLiteral("Glyphsmith ²·º Macro Project (*.mrp)|*.mrp|All Files (*.*)|*.*|"));
+        QCOMPARE(d.FilterIndex, 0);
+        QVERIFY(d.InitDir.isEmpty());
+    }
+
+    void previewInvalidProjectKeepsTheText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no comma") << QByteArray("a.gly");
+        QTest::newRow("empty file") << QByteArray();
+    }
+
+    void previewInvalidProjectKeepsTheText()
+    {
+        QFETCH(QByteArray, content);
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        prompter.fileAnswers << project("good.mrp", {"b.gly", "c.gly"});
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+
+        writeBytes(path("bad.mrp"), content);
+        prompter.fileAnswers << path("bad.mrp");
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages[0].text, kInvalid);
+        QCOMPARE(prompter.messages[0].caption, QString::fromUtf8(kProgramTitle));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 0 of -1"));
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("c.gly"))));
+        QCOMPARE(form.List1->count(), 0);
+        QVERIFY(form.Command1->isEnabled());
+        QVERIFY(form.Command2->isEnabled());
+
+        // With no entries Next keeps counting, and nothing new is shown.
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 2 of -1"));
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("c.gly"))));
+        // The reader never makes the file.
+        QCOMPARE(readBytes(path("bad.mrp")), content);
+    }
+
+    void previewSecondProjectRestarts()
+    {
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        prompter.fileAnswers << project("first.mrp", {"a.gly", "b.gly", "c.gly"});
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 2 of 2"));
+
+        prompter.fileAnswers << project("second.mrp", {"b.gly", "a.gly"});
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 0 of 1"));
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 1 of 1"));
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("a.gly"))));
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void previewCancelChangesNothing()
+    {
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        prompter.fileAnswers << project("p.mrp", {"a.gly", "b.gly"}) << QString();
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Command3, Qt::LeftButton); // cancelled
+        QCOMPARE(prompter.dialogs.size(), 2);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 1 of 1"));
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QCOMPARE(form.List1->count(), 2);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void previewMissingProjectNamesTheFile()
+    {
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        prompter.fileAnswers << project("p.mrp", {"a.gly", "b.gly"}) << path("nowhere.mrp");
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("nowhere.mrp")), qPrintable(prompter.messages[0].text));
+        QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
+        QVERIFY(!QFile::exists(path("nowhere.mrp")));
+        // The project in view stays.
+        QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 1 of 1"));
+        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+    }
+
+    void previewTextCannotBeEdited()
+    {
+        ScriptedPrompter prompter;
+        Form4 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        prompter.fileAnswers << project("p.mrp", {"b.gly"});
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        form.Text1->setFocus();
+        QTest::keyClicks(form.Text1, "typed");
+        QTest::keyClick(form.Text1, Qt::Key_Delete);
+        QTest::keyClick(form.Text1, Qt::Key_Backspace);
+        QCOMPARE(form.Text1->toPlainText(), shown("second\r\n"));
+        QCOMPARE(readBytes(path("b.gly")), QByteArray("second\r\n"));
+    }
 };
 
 GLYPHSMITH_TEST(TestProjectWindows)
