@@ -1,11 +1,16 @@
 #include "testmain.h"
 
+#include "app/filecontrols.h"
 #include "app/prompter.h"
+#include "projects/form3.h"
 #include "projects/form4.h"
 #include "text/codec.h"
 #include "text/programtext.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -75,6 +80,215 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         writeMacros();
+        QVERIFY(QDir(m_dir.path()).mkpath("pick"));
+        for (const char *name : {"x.gly", "y.txt", "z.gly"})
+            writeBytes(path("pick/") + name, name);
+    }
+
+    // Make Macro Project ------------------------------------------------------------------
+
+    void makeStartsEmpty()
+    {
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Make Macro Project"));
+        QCOMPARE(form.Command1->text(), QStringLiteral("Save Project"));
+        QCOMPARE(form.Command2->text(), QStringLiteral("Remove from Project"));
+        QCOMPARE(form.List1->count(), 0);
+        QCOMPARE(form.ProgressBar1->value(), 0);
+        QCOMPARE(form.Dir1->path(), QDir::cleanPath(QDir::currentPath()));
+        QCOMPARE(form.File1->path(), form.Dir1->path());
+        QCOMPARE(form.CMDialog1.InitDir, QCoreApplication::applicationDirPath());
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::Tool));
+
+        // A sizable window whose controls stay where they are.
+        const QList<QWidget *> controls{form.Drive1, form.Dir1, form.File1, form.ProgressBar1,
+                                        form.List1, form.Command1, form.Command2};
+        QList<QRect> before;
+        for (QWidget *w : controls)
+            before.append(w->geometry());
+        QCOMPARE(before[4], QRect(0, 112, 281, 30)); // List1 spans the window's width
+        form.resize(700, 500);
+        QCOMPARE(form.size(), QSize(700, 500));
+        for (int i = 0; i < controls.size(); ++i)
+            QCOMPARE(controls[i]->geometry(), before[i]);
+    }
+
+    void makePicksFiles_data()
+    {
+        QTest::addColumn<QString>("actions"); // digit: click that row; d/u: arrow down/up
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("clicks with a repeat") << "020" << QStringList{"x.gly", "z.gly", "x.gly"};
+        QTest::newRow("any extension") << "1" << QStringList{"y.txt"};
+        QTest::newRow("arrow keys add every file passed") << "0ddu"
+                                                          << QStringList{"x.gly", "y.txt", "z.gly", "y.txt"};
+        QTest::newRow("click then arrow") << "2u" << QStringList{"z.gly", "y.txt"};
+    }
+
+    void makePicksFiles()
+    {
+        QFETCH(QString, actions);
+        QFETCH(QStringList, names);
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Dir1->setPath(path("pick")));
+        QCOMPARE(form.File1->count(), 3); // the file list followed the folder
+        form.File1->setFocus();
+        for (QChar a : actions) {
+            if (a == 'd' || a == 'u') {
+                QTest::keyClick(form.File1, a == 'd' ? Qt::Key_Down : Qt::Key_Up);
+            } else {
+                const QRect r = form.File1->visualItemRect(form.File1->item(a.digitValue()));
+                QTest::mouseClick(form.File1->viewport(), Qt::LeftButton, {}, r.center());
+            }
+        }
+        QStringList expected;
+        for (const QString &n : names)
+            expected.append(QDir::cleanPath(path("pick")) + '/' + n);
+        QStringList entries;
+        for (int i = 0; i < form.List1->count(); ++i)
+            entries.append(form.List1->item(i)->text());
+        QCOMPARE(entries, expected);
+
+        prompter.fileAnswers << path("picked.mrp");
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(readBytes(path("picked.mrp")), cp1252::encode(expected.join(',') + ',').bytes);
+        QCOMPARE(form.List1->count(), expected.size()); // the list stays for another save
+        QVERIFY(prompter.messages.isEmpty());
+
+        QCOMPARE(prompter.dialogs.size(), 1);
+        QCOMPARE(prompter.dialogs[0].kind, ScriptedPrompter::DialogKind::Open);
+        const CommonDialog &d = prompter.dialogs[0].settings;
+        QCOMPARE(d.DialogTitle, QStringLiteral("Glyphsmith ²·º  by Tavrin - Save Macro Project"));
+        QCOMPARE(d.Filter, QStringLiteral("Glyphsmith ²·º Macro Project (*.mrp)|*.mrp|All Files (*.*)|*.*|"));
+        QCOMPARE(d.FilterIndex, 0);
+        QCOMPARE(d.InitDir, QCoreApplication::applicationDirPath());
+    }
+
+    void makeAtTheRootDoublesTheSeparator()
+    {
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QVERIFY(form.Dir1->setPath(QDir::rootPath()));
+        if (form.File1->count() == 0)
+            QSKIP("the root folder holds no file to pick");
+        form.File1->setCurrentRow(0);
+        QCOMPARE(form.List1->count(), 1);
+        QCOMPARE(form.List1->item(0)->text(), QStringLiteral("//") + form.File1->item(0)->text());
+    }
+
+    void makeRemoves_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("clicks");   // digit: select that row, r: Remove
+        QTest::addColumn<QStringList>("left"); // the names left, in order
+        QTest::addColumn<int>("messages");
+
+        QTest::newRow("empty list") << 0 << "r" << QStringList{} << 1;
+        QTest::newRow("nothing selected") << 3 << "r" << QStringList{"x.gly", "y.txt", "z.gly"} << 1;
+        QTest::newRow("the middle one") << 3 << "1r" << QStringList{"x.gly", "z.gly"} << 0;
+        QTest::newRow("the last one") << 3 << "2r" << QStringList{"x.gly", "y.txt"} << 0;
+        QTest::newRow("second remove asks") << 3 << "0rr" << QStringList{"y.txt", "z.gly"} << 1;
+    }
+
+    void makeRemoves()
+    {
+        QFETCH(int, entries);
+        QFETCH(QString, clicks);
+        QFETCH(QStringList, left);
+        QFETCH(int, messages);
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Dir1->setPath(path("pick")));
+        for (int i = 0; i < entries; ++i)
+            form.File1->setCurrentRow(i);
+        for (QChar c : clicks) {
+            if (c == 'r') {
+                QTest::mouseClick(form.Command2, Qt::LeftButton);
+            } else {
+                const QRect r = form.List1->visualItemRect(form.List1->item(c.digitValue()));
+                QTest::mouseClick(form.List1->viewport(), Qt::LeftButton, {}, r.center());
+            }
+        }
+        QStringList names;
+        for (int i = 0; i < form.List1->count(); ++i)
+            names.append(QDir(form.List1->item(i)->text()).dirName());
+        QCOMPARE(names, left);
+        QCOMPARE(prompter.messages.size(), messages);
+        for (const auto &m : prompter.messages) {
+            QCOMPARE(m.text, QStringLiteral("umm... Select the Macro to remove from the Project"));
+            QCOMPARE(m.caption, QString::fromUtf8(kProgramTitle));
+        }
+    }
+
+    void makeSavesAgainAndCancels()
+    {
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QVERIFY(form.Dir1->setPath(path("pick")));
+        const QString dir = QDir::cleanPath(path("pick"));
+
+        // An empty list makes an empty file, and the bar fills.
+        prompter.fileAnswers << path("again.mrp");
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(readBytes(path("again.mrp")), QByteArray());
+        QCOMPARE(form.ProgressBar1->value(), 100);
+
+        // Saving again over the same file replaces it; the bar is full again.
+        form.File1->setCurrentRow(2);
+        prompter.fileAnswers << path("again.mrp");
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(readBytes(path("again.mrp")), cp1252::encode(dir + "/z.gly,").bytes);
+        QCOMPARE(form.ProgressBar1->value(), 100);
+
+        // Cancelling writes nothing and keeps the list and the bar.
+        form.File1->setCurrentRow(0);
+        prompter.fileAnswers << QString();
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(readBytes(path("again.mrp")), cp1252::encode(dir + "/z.gly,").bytes);
+        QCOMPARE(form.List1->count(), 2);
+        QCOMPARE(form.ProgressBar1->value(), 100);
+        QCOMPARE(prompter.dialogs.size(), 3);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void makeFailedSaveKeepsTheOldFile()
+    {
+        const QString odd = path("odd");
+        QVERIFY(QDir().mkpath(odd));
+        writeBytes(odd + QStringLiteral("/\u0436.gly"), "x"); // a name the file cannot store
+        writeBytes(path("old.mrp"), "old,");
+
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QVERIFY(form.Dir1->setPath(odd));
+        form.File1->setCurrentRow(0);
+        QCOMPARE(form.List1->count(), 1);
+        prompter.fileAnswers << path("old.mrp") << path("no/such/folder/new.mrp");
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(readBytes(path("old.mrp")), QByteArray("old,"));
+        QCOMPARE(form.List1->count(), 1); // the list stays for another try
+        form.List1->clear();
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QVERIFY(!QFile::exists(path("no/such/folder/new.mrp")));
+
+        QCOMPARE(prompter.messages.size(), 2);
+        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("old.mrp")), qPrintable(prompter.messages[0].text));
+        QVERIFY2(prompter.messages[1].text.contains(QStringLiteral("new.mrp")), qPrintable(prompter.messages[1].text));
+        for (const auto &m : prompter.messages)
+            QCOMPARE(m.icon, Prompter::Icon::Warning);
+        QCOMPARE(form.ProgressBar1->value(), 0);
     }
 
     // Preview Macro Project ---------------------------------------------------------------
