@@ -165,6 +165,14 @@ private Q_SLOTS:
         const QByteArray result = fn5198(text);
         QCOMPARE(result, QByteArray("a;/;b(OO)(O\r\n").repeated(4000) + "(O");
         QCOMPARE(result, compressByTheRules(text));
+
+        // A long random text, with overlapping matches all along it.
+        const char alphabet[] = {' ', ' ', '/', '\\', 'O', '0', '<', '>', '\xA6', 'x', '\r', '\n'};
+        std::mt19937 random(99);
+        QByteArray mixed;
+        for (int n = 0; n < 50000; ++n)
+            mixed.append(alphabet[random() % sizeof alphabet]);
+        QCOMPARE(fn5198(mixed), compressByTheRules(mixed));
     }
 
     void flip_data()
