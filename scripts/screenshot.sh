@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Starts Glyphsmith on a virtual display, waits past the splash, opens a glyph-art
+# document through File > Open and saves a picture of the screen (default docs/screenshot.png).
+# Needs xvfb, xauth, xdotool and imagemagick (scripts/setup-debian.sh installs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BUILD_DIR:-build}
+out=$(realpath -m "${1:-docs/screenshot.png}")
+document="$root/tests/app/data/showcase.gly"
+
+if [ ! -x "$build/src/glyphsmith" ]; then
+  cmake -S . -B "$build" -G Ninja
+  cmake --build "$build" --target glyphsmith
+fi
+mkdir -p "$(dirname "$out")"
+
+xvfb-run -a -s "-screen 0 760x560x24" bash -c '
+  set -euo pipefail
+  program=$1 document=$2 out=$3
+  "$program" & pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+  sleep 4.5                       # the splash stays three seconds
+  window=$(xdotool search --sync --onlyvisible --name "^Glyphsmith" | head -n 1)
+  xdotool windowmove "$window" 0 0 windowsize "$window" 760 560
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers ctrl+o
+  sleep 1.5
+  xdotool type --delay 20 "$document"
+  xdotool key Return
+  sleep 1.5
+  import -window root "$out"
+' screenshot "$root/$build/src/glyphsmith" "$document" "$out"
+echo "screenshot: $out"

@@ -1,0 +1,178 @@
+#include "documenteditor.h"
+
+#include "text/codec.h"
+
+#include <QFont>
+
+#include <array>
+
+namespace glyphsmith {
+namespace {
+
+// How many UTF-8 bytes each Windows-1252 byte takes, to size the editor's buffer once.
+const std::array<uchar, 256> &utf8Lengths()
+{
+    static const std::array<uchar, 256> lengths = [] {
+        std::array<uchar, 256> out{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            out[b] = uchar(cp1252::toUtf8(QByteArrayView(&byte, 1)).size());
+        }
+        return out;
+    }();
+    return lengths;
+}
+
+// Large texts enter the editor in slices, so that the UTF-8 copy never has to be whole.
+constexpr qsizetype kSlice = 1 << 20;
+
+// Temporarily marks inserts as already checked.
+class TrustedInsert
+{
+public:
+    explicit TrustedInsert(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~TrustedInsert() { m_flag = m_old; }
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+DocumentEditor::DocumentEditor(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setLexer(nullptr);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setWrapMode(WrapNone);
+    // Enter writes CR LF, as the documents' files have it.
+    setEolMode(EolWindows);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    setFont(font);
+
+    // Cut, Copy and Paste belong to the main window's commands, which keep the bytes
+    // exactly; the editor gives up its own keys for them.
+    QsciCommandSet *commands = standardCommands();
+    for (QsciCommand::Command c : {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste}) {
+        if (QsciCommand *command = commands->find(c))
+            command->setKey(0);
+    }
+
+    // Ask to see every insertion before it happens, to keep out what the code page lacks.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_INSERTCHECK));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType, const char *text, int length) {
+                checkInsertion(modificationType, text, length);
+            });
+}
+
+void DocumentEditor::checkInsertion(int modificationType, const char *text, int length)
+{
+    if (!(modificationType & SC_MOD_INSERTCHECK) || m_trustedInsert || length <= 0 || !text)
+        return;
+    const QByteArrayView inserted(text, length);
+    const cp1252::Encoded encoded = cp1252::fromUtf8(inserted);
+    if (encoded.unmappable == 0)
+        return;
+    const QByteArray replacement = cp1252::toUtf8(encoded.bytes);
+    SendScintilla(SCI_CHANGEINSERTION, static_cast<uintptr_t>(replacement.size()), replacement.constData());
+}
+
+QByteArrayView DocumentEditor::storedText() const
+{
+    const qsizetype length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0)
+        return {};
+    const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(data, length);
+}
+
+qsizetype DocumentEditor::storedLength() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+QByteArray DocumentEditor::Text() const
+{
+    return cp1252::fromUtf8(storedText()).bytes;
+}
+
+void DocumentEditor::setText(QByteArrayView bytes)
+{
+    const TrustedInsert trusted(m_trustedInsert);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_CLEARALL);
+    qsizetype utf8Size = 0;
+    const auto &lengths = utf8Lengths();
+    for (const char c : bytes)
+        utf8Size += lengths[uchar(c)];
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8Size + 1));
+    for (qsizetype at = 0; at < bytes.size(); at += kSlice) {
+        const QByteArray utf8 = cp1252::toUtf8(bytes.sliced(at, qMin(kSlice, bytes.size() - at)));
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    }
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void DocumentEditor::replaceAllText(QByteArrayView bytes)
+{
+    const TrustedInsert trusted(m_trustedInsert);
+    const QByteArray utf8 = cp1252::toUtf8(bytes);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+QByteArray DocumentEditor::SelText() const
+{
+    if (SendScintilla(SCI_GETSELECTIONEMPTY))
+        return {};
+    // Without a buffer the editor answers the size it needs, its closing NUL included.
+    const long needed = SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<void *>(nullptr));
+    if (needed <= 1)
+        return {};
+    QByteArray utf8(needed, Qt::Uninitialized);
+    SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<void *>(utf8.data()));
+    utf8.truncate(needed - 1);
+    return cp1252::fromUtf8(utf8).bytes;
+}
+
+void DocumentEditor::setSelText(QByteArrayView bytes)
+{
+    const TrustedInsert trusted(m_trustedInsert);
+    const QByteArray utf8 = cp1252::toUtf8(bytes);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(end));
+}
+
+bool DocumentEditor::isChanged() const
+{
+    return SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void DocumentEditor::markSaved()
+{
+    SendScintilla(SCI_SETSAVEPOINT);
+}
+
+} // namespace glyphsmith

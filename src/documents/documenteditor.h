@@ -1,0 +1,64 @@
+#pragma once
+
+// The editor's headers use the plain words "signals" and "slots", which this project
+// builds without; lend them for the include only.
+#ifdef QT_NO_KEYWORDS
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#endif
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
+#ifdef QT_NO_KEYWORDS
+#undef signals
+#undef slots
+#endif
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace glyphsmith {
+
+/// The text box of a document window. It shows Unicode and keeps the text as UTF-8,
+/// but the rest of the program reads and writes it as Windows-1252 bytes. Every byte
+/// 00-FF and any mix of CR LF, LF and CR survive unchanged; characters that
+/// Windows-1252 cannot store turn into "?" as they arrive.
+class DocumentEditor : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit DocumentEditor(QWidget *parent = nullptr);
+
+    /// The whole text as Windows-1252 bytes.
+    QByteArray Text() const;
+
+    /// Loads a new text: the caret goes to the start, nothing can be undone and the
+    /// text counts as unchanged.
+    void setText(QByteArrayView bytes);
+
+    /// Replaces the whole text as one step that Undo takes back.
+    void replaceAllText(QByteArrayView bytes);
+
+    /// The selected text as Windows-1252 bytes (empty when nothing is selected).
+    QByteArray SelText() const;
+
+    /// Replaces the selection, or inserts at the caret, and puts the caret after it.
+    void setSelText(QByteArrayView bytes);
+
+    /// True when the text changed since it was loaded or last marked saved.
+    bool isChanged() const;
+
+    /// Marks the text as it is now as saved.
+    void markSaved();
+
+    /// The length of the text in UTF-8 bytes, as the editor holds it.
+    qsizetype storedLength() const;
+
+private:
+    void checkInsertion(int modificationType, const char *text, int length);
+    QByteArrayView storedText() const;
+
+    bool m_trustedInsert = false; ///< set while inserting text already in the code page
+};
+
+} // namespace glyphsmith
