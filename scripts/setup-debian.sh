@@ -9,7 +9,7 @@ packages=(
   libqscintilla2-qt6-dev
   fonts-liberation fontconfig
   libbenchmark-dev hyperfine
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev
 )
 
