@@ -1,7 +1,10 @@
 #include "testmain.h"
 
 #include "app/filecontrols.h"
+#include "app/frmmain.h"
 #include "app/prompter.h"
+#include "documents/documenteditor.h"
+#include "documents/frmdocument.h"
 #include "projects/form3.h"
 #include "projects/form4.h"
 #include "text/codec.h"
@@ -9,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QAction>
 #include <QFile>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -45,6 +49,33 @@ QString shown(const QByteArray &bytes)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+const QString kLoadTitle = QStringLiteral("Glyphsmith ²·º  by Tavrin - Load Macro Project");
+const QString kProjectFilterText =
+    QStringLiteral("Glyphsmith ²·º Macro Project (*.mrp)|*.mrp|All Files (*.*)|*.*|");
+
+void trigger(frmMain &main, const char *action)
+{
+    QAction *a = main.findChild<QAction *>(QLatin1String(action));
+    QVERIFY2(a, action);
+    a->trigger();
+}
+
+QStringList captions(const QList<frmDocument *> &documents)
+{
+    QStringList out;
+    for (const frmDocument *d : documents)
+        out.append(d->windowTitle());
+    return out;
+}
+
+QStringList listEntries(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
 }
 
 } // namespace
@@ -289,6 +320,167 @@ private Q_SLOTS:
         for (const auto &m : prompter.messages)
             QCOMPARE(m.icon, Prompter::Icon::Warning);
         QCOMPARE(form.ProgressBar1->value(), 0);
+    }
+
+    // Open a Macro Project ----------------------------------------------------------------
+
+    void openProjectOpensEachMacro_data()
+    {
+        QTest::addColumn<QByteArray>("project"); // "@" stands for the temporary folder
+        QTest::addColumn<QStringList>("entries"); // ditto
+        QTest::addColumn<QStringList>("sources"); // the file each window holds; "" for empty
+        QTest::addColumn<QStringList>("unreadable"); // names the one message must list
+
+        QTest::newRow("A, missing B, C")
+            << QByteArray("@/a.gly,@/missing.gly,@/c.gly,") << QStringList{"@/a.gly", "@/missing.gly", "@/c.gly"}
+            << QStringList{"a.gly", "", "c.gly"} << QStringList{"missing.gly"};
+        QTest::newRow("same file twice") << QByteArray("@/c.gly,@/c.gly,") << QStringList{"@/c.gly", "@/c.gly"}
+                                         << QStringList{"c.gly", "c.gly"} << QStringList{};
+        QTest::newRow("empty macro file") << QByteArray("@/empty.gly,") << QStringList{"@/empty.gly"}
+                                          << QStringList{"empty.gly"} << QStringList{};
+        QTest::newRow("spaces and no final comma") << QByteArray("  @/b.gly ,@/a.gly") << QStringList{"@/b.gly", "@/a.gly"}
+                                                   << QStringList{"b.gly", "a.gly"} << QStringList{};
+        QTest::newRow("entries after line breaks")
+            << QByteArray("@/a.gly,\r\n@/b.gly,\r\n") << QStringList{"@/a.gly", "\r\n@/b.gly", "\r\n"}
+            << QStringList{"a.gly", "", ""} << QStringList{"b.gly", "\r\n"};
+        QTest::newRow("only a comma") << QByteArray(",") << QStringList{} << QStringList{} << QStringList{};
+    }
+
+    void openProjectOpensEachMacro()
+    {
+        QFETCH(QByteArray, project);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, unreadable);
+        writeBytes(path("empty.gly"), {});
+        const QByteArray folder = cp1252::encode(m_dir.path()).bytes;
+        writeBytes(path("open.mrp"), project.replace('@', folder));
+        entries.replaceInStrings(QStringLiteral("@"), m_dir.path());
+
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        frmDocument *first = main.activeDocument();
+        QVERIFY(first);
+        prompter.fileAnswers << path("open.mrp");
+        trigger(main, "mnuProjecto");
+
+        QCOMPARE(listEntries(main.List2()), entries);
+        const QList<frmDocument *> opened = main.documents().mid(1);
+        QCOMPARE(main.documents().first(), first);
+        QCOMPARE(captions(opened), entries);
+        for (int i = 0; i < opened.size(); ++i) {
+            const QByteArray expected = sources[i].isEmpty() ? QByteArray() : readBytes(path(sources[i]));
+            QCOMPARE(opened[i]->rtfText()->Text(), expected);
+        }
+        QCOMPARE(main.activeDocument(), opened.isEmpty() ? first : opened.last());
+        QCOMPARE(main.DocumentCount(), 1 + entries.size());
+
+        if (unreadable.isEmpty()) {
+            QVERIFY(prompter.messages.isEmpty());
+        } else {
+            QCOMPARE(prompter.messages.size(), 1);
+            QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
+            for (const QString &name : unreadable)
+                QVERIFY2(prompter.messages[0].text.contains(name), qPrintable(prompter.messages[0].text));
+            QVERIFY(!prompter.messages[0].text.contains(QStringLiteral("c.gly")));
+        }
+    }
+
+    void openProjectCountsOn()
+    {
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        trigger(main, "mnuFileNew");
+        trigger(main, "mnuFileNew");
+        QCOMPARE(main.DocumentCount(), 3);
+        prompter.fileAnswers << project("count.mrp", {"a.gly", "b.gly", "c.gly"});
+        trigger(main, "mnuProjecto");
+        QCOMPARE(main.DocumentCount(), 6);
+        QCOMPARE(main.documents().size(), 6);
+        trigger(main, "mnuFileNew");
+        QCOMPARE(main.activeDocument()->windowTitle(), QStringLiteral("Macro 7"));
+    }
+
+    void openProjectRefusesBadFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message"); // "" : a warning naming the file
+        writeBytes(path("nocomma.mrp"), "a.gly");
+        writeBytes(path("zero.mrp"), {});
+        QTest::newRow("no comma") << "nocomma.mrp" << kInvalid;
+        QTest::newRow("empty file") << "zero.mrp" << kInvalid;
+        QTest::newRow("missing file") << "absent.mrp" << QString();
+        QTest::newRow("a folder") << "pick" << QString();
+    }
+
+    void openProjectRefusesBadFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        prompter.fileAnswers << project("earlier.mrp", {"a.gly"}) << path(file);
+        trigger(main, "mnuProjecto");
+        QCOMPARE(main.List2()->count(), 1);
+        trigger(main, "mnuProjecto");
+
+        QCOMPARE(main.List2()->count(), 0); // nothing left of the earlier project
+        QCOMPARE(main.documents().size(), 2);
+        QCOMPARE(main.DocumentCount(), 2);
+        QCOMPARE(prompter.messages.size(), 1);
+        if (message.isEmpty()) {
+            QVERIFY2(prompter.messages[0].text.contains(file), qPrintable(prompter.messages[0].text));
+            QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
+        } else {
+            QCOMPARE(prompter.messages[0].text, message);
+            QCOMPARE(prompter.messages[0].caption, QString::fromUtf8(kProgramTitle));
+        }
+        QCOMPARE(QFile::exists(path(file)), file != QLatin1String("absent.mrp")); // never made
+    }
+
+    void openProjectCancelOpensNothing()
+    {
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        prompter.fileAnswers << project("keep.mrp", {"a.gly", "b.gly"}) << QString();
+        trigger(main, "mnuProjecto");
+        trigger(main, "mnuProjecto");
+        QCOMPARE(prompter.dialogs.size(), 2);
+        QCOMPARE(main.documents().size(), 3);
+        QCOMPARE(main.DocumentCount(), 3);
+        QCOMPARE(main.List2()->count(), 2);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void openProjectLeavesItsTitleOnTheSharedDialog()
+    {
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        prompter.fileAnswers << QString() << project("t.mrp", {"a.gly"}) << QString() << QString();
+        trigger(main, "mnuFileOpen");
+        trigger(main, "mnuProjecto");
+        trigger(main, "mnuFileOpen");
+        trigger(main, "mnuFileSave");
+        QCOMPARE(prompter.dialogs.size(), 4);
+
+        QVERIFY(prompter.dialogs[0].settings.DialogTitle.isEmpty());
+        const CommonDialog &project = prompter.dialogs[1].settings;
+        QCOMPARE(prompter.dialogs[1].kind, ScriptedPrompter::DialogKind::Open);
+        QCOMPARE(project.DialogTitle, kLoadTitle);
+        QCOMPARE(project.Filter, kProjectFilterText);
+        QVERIFY(project.InitDir.isEmpty());
+        QCOMPARE(prompter.dialogs[2].settings.DialogTitle, kLoadTitle);
+        QCOMPARE(prompter.dialogs[2].kind, ScriptedPrompter::DialogKind::Open);
+        QCOMPARE(prompter.dialogs[3].settings.DialogTitle, kLoadTitle);
+        QCOMPARE(prompter.dialogs[3].kind, ScriptedPrompter::DialogKind::Save);
+        QCOMPARE(main.dlgCommonDialog().DialogTitle, kLoadTitle);
     }
 
     // Preview Macro Project ---------------------------------------------------------------
