@@ -17,7 +17,9 @@ bool runFileDialog(QWidget *parent, CommonDialog &dialog, QFileDialog::AcceptMod
 {
     QFileDialog box(parent, dialog.DialogTitle, dialog.InitDir);
     box.setAcceptMode(mode);
-    box.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The open form takes a name that does not exist yet too: Make Macro Project saves a
+    // new project through it, and the commands that read say themselves when they cannot.
+    box.setFileMode(QFileDialog::AnyFile);
     box.setOption(QFileDialog::HideNameFilterDetails);
     // Saving replaces a chosen file without a second question, as the program always has.
     box.setOption(QFileDialog::DontConfirmOverwrite);
