@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "app/filecontrols.h"
+#include "app/frmmain.h"
 #include "app/prompter.h"
 #include "compression/archive.h"
 #include "compression/coding.h"
@@ -9,6 +10,8 @@
 #include "text/codec.h"
 #include "text/programtext.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -503,8 +506,11 @@ private Q_SLOTS:
         QCOMPARE(rows(w.files()), (QStringList{"A.CPR", "b.cpr"}));
         QVERIFY(w.openFolder(tmp.filePath("sub")));
         QCOMPARE(rows(w.files()), QStringList{"inner.cpr"});
-        // Back up by the folder's parent row.
-        QVERIFY(w.openFolder(tmp.path()));
+        // Back up with the keyboard: the row above the current folder is its parent.
+        w.dir()->setFocus();
+        QTest::keyClick(w.dir(), Qt::Key_Up);
+        QTest::keyClick(w.dir(), Qt::Key_Return);
+        QCOMPARE(w.dir()->path(), QDir::cleanPath(tmp.path()));
         QCOMPARE(rows(w.files()), (QStringList{"A.CPR", "b.cpr"}));
     }
 
@@ -561,6 +567,59 @@ private Q_SLOTS:
         QCOMPARE(w.progress()->value(), 100);
         QCOMPARE(w.prompter.messages().size(), 0);
         QVERIFY(w.button()->isEnabled());
+    }
+
+    void menuOpensOneWindowAtATime_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Compress Macro") << Kind::Compress << "mnuCompressMac";
+        QTest::newRow("DeCompress Macro") << Kind::DeCompress << "mnuDeCompressMac";
+    }
+
+    void menuOpensOneWindowAtATime()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, action);
+        QTemporaryDir tmp;
+        QVERIFY(writeFile(tmp.filePath("a.cpr"), "x"));
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        QAction *open = main.findChild<QAction *>(action);
+        QVERIFY(open);
+        auto shown = [kind] {
+            QList<QWidget *> out;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                const bool ours = kind == Kind::Compress ? qobject_cast<Form1 *>(w) != nullptr
+                                                         : qobject_cast<Form2 *>(w) != nullptr;
+                if (ours && w->isVisible())
+                    out.append(w);
+            }
+            return out;
+        };
+
+        open->trigger();
+        QCOMPARE(shown().size(), 1);
+        QPointer<QWidget> first = shown().first();
+        auto *files = first->findChild<FileListBox *>(QStringLiteral("File1"));
+        first->findChild<DirListBox *>(QStringLiteral("Dir1"))->setPath(tmp.path());
+        files->setCurrentRow(0);
+        QCOMPARE(files->fileName(), QStringLiteral("a.cpr"));
+
+        // Opened again, the same window comes forward as it was.
+        open->trigger();
+        QCOMPARE(shown(), QList<QWidget *>{first});
+        QCOMPARE(files->fileName(), QStringLiteral("a.cpr"));
+
+        // Closed, it is gone; opened again, it starts afresh.
+        QVERIFY(first->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        open->trigger();
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown().first()->findChild<DirListBox *>(QStringLiteral("Dir1"))->path(),
+                 QDir::cleanPath(QDir::currentPath()));
+        QCOMPARE(shown().first()->findChild<FileListBox *>(QStringLiteral("File1"))->fileName(), QString());
     }
 };
 
