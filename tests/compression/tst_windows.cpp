@@ -342,6 +342,7 @@ private Q_SLOTS:
         QTest::newRow("bare line feeds and returns") << QByteArray("a\nb\rc\n\r");
         QTest::newRow("every byte the coding keeps") << everyByte;
         QTest::newRow("markers in the text") << QByteArray("^/^.1)^}^ +.:/2:/. x/.:y\r\n");
+        QTest::newRow("longer than 16-bit positions reach") << QByteArray(" .-=\xB7=-. |\r\n").repeated(8000);
     }
 
     void roundTrip()
@@ -411,8 +412,18 @@ private Q_SLOTS:
         QVERIFY(writeFile(tmp.filePath("in.cpr"), archive));
         Opened w(Kind::DeCompress, tmp.path());
         QVERIFY(w.choose("in.cpr"));
+        QSignalSpy counted(w.text2(), &QLineEdit::textChanged);
         w.press();
         QCOMPARE(w.prompter.messages().size(), 0);
+
+        // Text2 counts the files still to be written down from the number of records to 1.
+        QStringList countDown;
+        for (const QList<QVariant> &change : std::as_const(counted))
+            countDown.append(change.at(0).toString());
+        QStringList expectedCountDown;
+        for (qsizetype left = names.size(); left >= 1; --left)
+            expectedCountDown.append(QString::number(left));
+        QCOMPARE(countDown, expectedCountDown);
 
         QMap<QString, QByteArray> expected{{"in.cpr", archive}};
         for (int i = 0; i < expectedFiles.size(); ++i)
