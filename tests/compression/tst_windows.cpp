@@ -243,6 +243,10 @@ private Q_SLOTS:
         Opened w(Kind::Compress, tmp.path());
         QVERIFY(w.choose("a.txt"));
         QVERIFY(w.choose("b.txt"));
+        // The queue holds the last file chosen; the archive keeps the first one's name.
+        QCOMPARE(rows(w.list1()),
+                 QStringList{QDir::toNativeSeparators(tmp.filePath("b.txt")) + QString::fromUtf8(" \u00AD b.txt")});
+        QCOMPARE(w.text2()->text(), QStringLiteral("a.txt"));
         w.press();
         QCOMPARE(w.prompter.messages().size(), 0);
         QVERIFY(!QFile::exists(tmp.filePath("b.txt.cpr")));
