@@ -3,6 +3,8 @@
 #include "text/codec.h"
 
 #include <QFont>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 
 #include <array>
 
@@ -26,18 +28,6 @@ const std::array<uchar, 256> &utf8Lengths()
 // Large texts enter the editor in slices, so that the UTF-8 copy never has to be whole.
 constexpr qsizetype kSlice = 1 << 20;
 
-// Temporarily marks inserts as already checked.
-class TrustedInsert
-{
-public:
-    explicit TrustedInsert(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~TrustedInsert() { m_flag = m_old; }
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
 } // namespace
 
 DocumentEditor::DocumentEditor(QWidget *parent)
@@ -48,9 +38,9 @@ DocumentEditor::DocumentEditor(QWidget *parent)
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     setWrapMode(WrapNone);
-    // Enter writes CR LF, as the documents' files have it.
+    // Enter writes CR LF, and text pasted through the editor's own keys gets CR LF too.
     setEolMode(EolWindows);
-    SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -67,26 +57,49 @@ DocumentEditor::DocumentEditor(QWidget *parent)
         if (QsciCommand *command = commands->find(c))
             command->setKey(0);
     }
-
-    // Ask to see every insertion before it happens, to keep out what the code page lacks.
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_INSERTCHECK));
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int modificationType, const char *text, int length) {
-                checkInsertion(modificationType, text, length);
-            });
 }
 
-void DocumentEditor::checkInsertion(int modificationType, const char *text, int length)
+// Text arrives by typing, by an input method and by paste or drop; each path passes
+// through here, so a character the code page lacks never reaches the document.
+QString DocumentEditor::storable(const QString &text)
 {
-    if (!(modificationType & SC_MOD_INSERTCHECK) || m_trustedInsert || length <= 0 || !text)
+    const cp1252::Encoded encoded = cp1252::encode(text);
+    return encoded.unmappable == 0 ? text : cp1252::decode(encoded.bytes);
+}
+
+void DocumentEditor::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const QString kept = storable(text);
+    if (kept == text) {
+        QsciScintilla::keyPressEvent(event);
         return;
-    const QByteArrayView inserted(text, length);
-    const cp1252::Encoded encoded = cp1252::fromUtf8(inserted);
-    if (encoded.unmappable == 0)
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), kept, event->isAutoRepeat(),
+                       ushort(event->count()));
+    QsciScintilla::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void DocumentEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    const QString kept = storable(commit);
+    if (kept == commit) {
+        QsciScintilla::inputMethodEvent(event);
         return;
-    const QByteArray replacement = cp1252::toUtf8(encoded.bytes);
-    SendScintilla(SCI_CHANGEINSERTION, static_cast<uintptr_t>(replacement.size()), replacement.constData());
+    }
+    QInputMethodEvent replaced(event->preeditString(), event->attributes());
+    replaced.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QsciScintilla::inputMethodEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangular) const
+{
+    const QByteArray utf8 = QsciScintilla::fromMimeData(source, rectangular);
+    return cp1252::toUtf8(cp1252::fromUtf8(utf8).bytes);
 }
 
 QByteArrayView DocumentEditor::storedText() const
@@ -110,7 +123,6 @@ QByteArray DocumentEditor::Text() const
 
 void DocumentEditor::setText(QByteArrayView bytes)
 {
-    const TrustedInsert trusted(m_trustedInsert);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
     qsizetype utf8Size = 0;
@@ -130,7 +142,6 @@ void DocumentEditor::setText(QByteArrayView bytes)
 
 void DocumentEditor::replaceAllText(QByteArrayView bytes)
 {
-    const TrustedInsert trusted(m_trustedInsert);
     const QByteArray utf8 = cp1252::toUtf8(bytes);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
@@ -155,7 +166,6 @@ QByteArray DocumentEditor::SelText() const
 
 void DocumentEditor::setSelText(QByteArrayView bytes)
 {
-    const TrustedInsert trusted(m_trustedInsert);
     const QByteArray utf8 = cp1252::toUtf8(bytes);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_TARGETFROMSELECTION);

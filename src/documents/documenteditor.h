@@ -54,11 +54,15 @@ public:
     /// The length of the text in UTF-8 bytes, as the editor holds it.
     qsizetype storedLength() const;
 
-private:
-    void checkInsertion(int modificationType, const char *text, int length);
-    QByteArrayView storedText() const;
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
 
-    bool m_trustedInsert = false; ///< set while inserting text already in the code page
+private:
+    /// The text with every character Windows-1252 lacks turned into "?".
+    static QString storable(const QString &text);
+    QByteArrayView storedText() const;
 };
 
 } // namespace glyphsmith

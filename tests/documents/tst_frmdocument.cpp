@@ -2,6 +2,9 @@
 
 #include "documents/documenteditor.h"
 #include "documents/frmdocument.h"
+#include "text/codec.h"
+
+#include <QClipboard>
 
 using namespace glyphsmith;
 
@@ -126,7 +129,22 @@ private Q_SLOTS:
             typeText(document.rtfText(), typed);
         }
         QCOMPARE(document.rtfText()->Text(), stored);
+        // What is shown is what a save writes.
+        QCOMPARE(document.rtfText()->text(), cp1252::decode(stored));
         QVERIFY(document.rtfText()->isChanged());
+    }
+
+    // Shift+Insert and the context menu paste through the editor itself, which makes line
+    // ends CR LF as if typed (the Paste command keeps them as they are).
+    void editorsOwnPasteKeepsToTheCodePage()
+    {
+        frmDocument document;
+        document.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&document));
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\u03A9\u00B7\nb\r\n"));
+        QTest::keyClick(document.rtfText(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(document.rtfText()->Text(), QByteArray("a?\xB7\r\nb\r\n"));
+        QCOMPARE(document.rtfText()->text(), QStringLiteral("a?\u00B7\r\nb\r\n"));
     }
 
     void enterWritesCrLf()
