@@ -11,11 +11,20 @@ QByteArray fn5128(QByteArrayView text);
 /// The Compress effect's substitution: spaces beside strokes, "<", ">", "O", "0" and
 /// the broken bar are filled with punctuation by twelve fixed patterns. Overlapping
 /// matches share their characters, so the result may be longer than the input.
+/// No pattern holds a line break, so a text may be cut after any LF and its pieces
+/// transformed one by one.
 QByteArray fn5198(QByteArrayView text);
 
 /// The Flip effect on a whole text: every CR LF-separated line mirrored in place.
 /// Empty lines before the first non-empty line are dropped; a final CR LF is kept.
 QByteArray flipText(QByteArrayView text);
+
+/// The Flip effect on a piece of text that follows lines already flipped, the text
+/// before it ending in CR LF: as flipText, but empty lines at the top of the piece are
+/// kept, since they are not at the top of the whole text. Flipping a text piece by
+/// piece, cut after CR LF, gives flipText of the whole once the first non-empty
+/// result has been written.
+QByteArray flipFollowingText(QByteArrayView text);
 
 /// The fixed five-line flame picture, each line followed by CR LF (359 bytes).
 QByteArray flameBlock();
