@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #ifdef _WIN32
@@ -110,6 +111,79 @@ QString quoted(const QString &path)
     return QLatin1Char('"') + displayPath(path) + QLatin1Char('"');
 }
 
+// Long inputs go through a transform piece by piece: each piece is read, transformed
+// and written before the next is read, so that memory stays small and the bytes stay
+// in the processor's caches. `pieceEnd` says how much of what is pending may be
+// transformed now, looking for a cut only from `fresh` on (what came with the last
+// read); what is left waits for the next read. At the end of the input everything
+// left goes through.
+using PieceEnd = qsizetype (*)(QByteArrayView pending, qsizetype fresh);
+
+int transformInPieces(const QString &arg, PieceEnd pieceEnd,
+                      const std::function<QByteArray(QByteArrayView)> &apply)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    QFile in;
+    QString error;
+    const bool fromStdin = isStandardInput(arg);
+    if (fromStdin) {
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return failure(QStringLiteral("Cannot read standard input: %1.").arg(in.errorString()));
+    } else if (!openFileForReading(&in, arg, &error)) {
+        return failure(error);
+    }
+    QByteArray buffer;
+    qsizetype pending = 0;
+    while (true) {
+        if (buffer.size() < pending + kPiece)
+            buffer.resize(pending + kPiece);
+        const qint64 got = in.read(buffer.data() + pending, kPiece);
+        if (got < 0) {
+            const QString reason = in.errorString();
+            return failure(fromStdin ? QStringLiteral("Cannot read standard input: %1.").arg(reason)
+                                     : QStringLiteral("Cannot read %1: %2.").arg(quoted(arg), reason));
+        }
+        const qsizetype fresh = pending;
+        pending += got;
+        const QByteArrayView view(buffer.constData(), pending);
+        const qsizetype use = got == 0 ? pending : pieceEnd(view, fresh);
+        if (use > 0) {
+            if (!writeOutput(apply(view.first(use)), &error))
+                return failure(error);
+            std::memmove(buffer.data(), buffer.constData() + use, size_t(pending - use));
+            pending -= use;
+        }
+        if (got == 0)
+            return ExitOk;
+    }
+}
+
+// A byte-for-byte transform may be cut anywhere.
+qsizetype anywhere(QByteArrayView pending, qsizetype)
+{
+    return pending.size();
+}
+
+// Just after the last LF.
+qsizetype afterLastLineFeed(QByteArrayView pending, qsizetype fresh)
+{
+    for (qsizetype i = pending.size(); i > fresh; --i) {
+        if (pending[i - 1] == '\n')
+            return i;
+    }
+    return 0;
+}
+
+// Just after the last CR LF; its CR may have come with an earlier read.
+qsizetype afterLastCrLf(QByteArrayView pending, qsizetype fresh)
+{
+    for (qsizetype i = pending.size(); i > fresh && i >= 2; --i) {
+        if (pending[i - 1] == '\n' && pending[i - 2] == '\r')
+            return i;
+    }
+    return 0;
+}
+
 // ---- the commands ----------------------------------------------------------------
 
 struct Command
@@ -139,14 +213,19 @@ int runEffect(const QCommandLineParser &, const QStringList &args)
     if (args.size() > 2)
         return usageError(QStringLiteral("An effect takes one file at most"), QStringLiteral("effect"));
     const QString &name = args[0];
-    QByteArray (*apply)(QByteArrayView) = nullptr;
-    if (name == QLatin1String("flip"))
-        apply = flipText;
-    else if (name == QLatin1String("compress"))
-        apply = fn5198;
-    else if (name == QLatin1String("flame"))
-        apply = applyFlame;
-    else
+    if (name == QLatin1String("flip")) {
+        // Empty lines are dropped only at the top of the whole text: until something
+        // has been written, each piece is still at the top.
+        bool started = false;
+        return transformInPieces(args.value(1), afterLastCrLf, [&started](QByteArrayView piece) {
+            QByteArray flipped = started ? flipFollowingText(piece) : flipText(piece);
+            started = started || !flipped.isEmpty();
+            return flipped;
+        });
+    }
+    if (name == QLatin1String("compress"))
+        return transformInPieces(args.value(1), afterLastLineFeed, fn5198);
+    if (name != QLatin1String("flame"))
         return usageError(
             QStringLiteral("Unknown effect \"%1\"; the effects are flip, compress and flame").arg(name),
             QStringLiteral("effect"));
@@ -154,7 +233,7 @@ int runEffect(const QCommandLineParser &, const QStringList &args)
     QString error;
     if (!readInput(args.value(1), &text, &error))
         return failure(error);
-    return output(apply(text));
+    return output(applyFlame(text));
 }
 
 void generateOptions(QCommandLineParser &parser)
@@ -210,22 +289,14 @@ int runEncode(const QCommandLineParser &, const QStringList &args)
 {
     if (args.size() > 1)
         return usageError(QStringLiteral("encode takes one file at most"), QStringLiteral("encode"));
-    QByteArray text;
-    QString error;
-    if (!readInput(args.value(0), &text, &error))
-        return failure(error);
-    return output(fn5320(text));
+    return transformInPieces(args.value(0), anywhere, fn5320);
 }
 
 int runDecode(const QCommandLineParser &, const QStringList &args)
 {
     if (args.size() > 1)
         return usageError(QStringLiteral("decode takes one file at most"), QStringLiteral("decode"));
-    QByteArray text;
-    QString error;
-    if (!readInput(args.value(0), &text, &error))
-        return failure(error);
-    return output(fn5208(text));
+    return transformInPieces(args.value(0), anywhere, fn5208);
 }
 
 int runPack(const QCommandLineParser &, const QStringList &args)

@@ -25,23 +25,43 @@ bool readWholeDevice(QIODevice &device, QByteArray *data, QString *error)
     return true;
 }
 
-bool readWholeFile(const QString &path, QByteArray *data, QString *error)
+namespace {
+
+QString cannotRead(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(path), reason);
+}
+
+} // namespace
+
+bool openFileForReading(QFile *file, const QString &path, QString *error)
 {
     auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(path), reason);
+            *error = cannotRead(path, reason);
         return false;
     };
     if (path.isEmpty())
         return fail(QStringLiteral("no file name was given"));
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("it is a folder, not a file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    file->setFileName(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return fail(file->errorString());
+    return true;
+}
+
+bool readWholeFile(const QString &path, QByteArray *data, QString *error)
+{
+    QFile file;
+    if (!openFileForReading(&file, path, error))
+        return false;
     QString reason;
-    if (!readWholeDevice(file, data, &reason))
-        return fail(reason);
+    if (!readWholeDevice(file, data, &reason)) {
+        if (error)
+            *error = cannotRead(path, reason);
+        return false;
+    }
     return true;
 }
 

@@ -4,9 +4,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QFile;
 class QIODevice;
 
 namespace glyphsmith {
+
+/// Opens a file for reading, with the same checks and messages as readWholeFile.
+bool openFileForReading(QFile *file, const QString &path, QString *error);
 
 /// Reads a whole file as bytes. On failure returns false and sets `error` to a
 /// message naming the file and the reason.

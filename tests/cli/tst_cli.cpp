@@ -125,6 +125,8 @@ private Q_SLOTS:
 
     void filters_data();
     void filters();
+    void longInputs_data();
+    void longInputs();
     void encodeDecodeRoundTrip();
     void generateSeeded();
     void generateFromClock();
@@ -232,6 +234,71 @@ void TestCli::filters()
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, expected);
+}
+
+// Several megabytes, so that the tool reads and writes them in more than one piece.
+// The tool reads files a mebibyte at a time; the text puts at those boundaries what a
+// careless cut would break: empty lines at the top running past the first read, a CR LF
+// cut between the second and the third read followed by empty lines, and overlapping
+// Compress patterns across the fourth.
+QByteArray longText()
+{
+    constexpr qsizetype kRead = 1 << 20;
+    const QByteArray line = "ab O O / \\ 0 < > \xA6 . , -\r\n";
+    QByteArray text;
+    auto fillUpTo = [&](qsizetype size) {
+        while (text.size() + line.size() <= size)
+            text.append(line);
+        text.append(size - text.size(), 'x');
+    };
+    for (int i = 0; i < 600000; ++i)
+        text.append("\r\n");
+    fillUpTo(2 * kRead - 3);
+    text.append("\r\n\r\n\r\n\r\n"); // the second CR LF is cut by the reads
+    fillUpTo(3 * kRead - 2);
+    text.append(" O O \r\n");
+    for (int i = 0; i < 10000; ++i)
+        text.append(line);
+    return text.append("O O end");
+}
+
+void TestCli::longInputs_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<Input>("how");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray text = longText();
+    const QStringList flip = {"effect", "flip"};
+    const QStringList compress = {"effect", "compress"};
+    QTest::newRow("flip, file") << flip << Input::File << glyphsmith::flipText(text);
+    QTest::newRow("flip, standard input") << flip << Input::StandardInput << glyphsmith::flipText(text);
+    QTest::newRow("compress, file") << compress << Input::File << glyphsmith::fn5198(text);
+    QTest::newRow("compress, standard input") << compress << Input::StandardInput << glyphsmith::fn5198(text);
+    QTest::newRow("encode, file") << QStringList{"encode"} << Input::File << glyphsmith::fn5320(text);
+    QTest::newRow("decode, standard input")
+        << QStringList{"decode"} << Input::StandardInput << glyphsmith::fn5208(text);
+}
+
+void TestCli::longInputs()
+{
+    QFETCH(QStringList, args);
+    QFETCH(Input, how);
+    QFETCH(QByteArray, expected);
+
+    const QByteArray text = longText();
+    QByteArray standardInput = text;
+    if (how == Input::File) {
+        QVERIFY(writeFile(path("long.txt"), text));
+        args << QStringLiteral("long.txt");
+        standardInput.clear();
+    }
+    const Result r = runCli(args, standardInput, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.size(), expected.size());
+    QVERIFY(r.out == expected);
 }
 
 void TestCli::encodeDecodeRoundTrip()
