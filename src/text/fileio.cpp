@@ -79,7 +79,9 @@ bool writeWholeFile(const QString &path, QByteArrayView data, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (file.write(data.data(), data.size()) != data.size()) {
+    // Flush before commit: commit() alone lets a failed flush through and replaces the
+    // old file with a cut-off one.
+    if (file.write(data.data(), data.size()) != data.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return fail(reason);
