@@ -1,10 +1,803 @@
 #include "testmain.h"
 
+#include "app/frmmain.h"
+#include "app/prompter.h"
+#include "app/toolwindow.h"
+#include "documents/documenteditor.h"
+#include "documents/frmdocument.h"
+#include "text/codec.h"
+#include "text/fileio.h"
+#include "text/programtext.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace glyphsmith;
+
+namespace {
+
+using glyphsmith::testing::fixturePath;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read>";
+    return file.readAll();
+}
+
+// A started main window (without the splash wait), shown and active.
+std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
+{
+    auto main = std::make_unique<frmMain>(&prompter);
+    main->load(false);
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        qWarning("main window did not become active");
+    return main;
+}
+
+QAction *action(frmMain &main, const char *name)
+{
+    return main.findChild<QAction *>(QLatin1String(name));
+}
+
+QMdiSubWindow *subWindowOf(frmMain &main, frmDocument *document)
+{
+    for (QMdiSubWindow *window : main.workspace()->subWindowList()) {
+        if (window->widget() == document)
+            return window;
+    }
+    return nullptr;
+}
+
+QStringList captions(frmMain &main)
+{
+    QStringList out;
+    for (frmDocument *document : main.documents())
+        out.append(document->windowTitle());
+    return out;
+}
+
+// Selects from byte offset `from` to `to` of the editor's text (the editor counts UTF-8).
+void selectBytes(DocumentEditor *editor, int from, int to)
+{
+    const QByteArray text = editor->Text();
+    auto position = [&](int offset) { return ulong(cp1252::toUtf8(text.left(offset)).size()); };
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, position(from), long(position(to)));
+}
+
+QListWidgetItem *paletteItem(frmMain &main, const QByteArray &bytes)
+{
+    for (int i = 0; i < main.List1()->count(); ++i) {
+        if (main.List1()->item(i)->data(Qt::UserRole).toByteArray() == bytes)
+            return main.List1()->item(i);
+    }
+    return nullptr;
+}
+
+void doubleClickItem(QListWidget *list, QListWidgetItem *item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QWidget *topLevelOfClass(const char *className)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String(className))
+            return w;
+    }
+    return nullptr;
+}
+
+QList<QWidget *> visibleTopLevelsOfClass(const char *className)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String(className))
+            out.append(w);
+    }
+    return out;
+}
+
+} // namespace
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() { QSKIP("not written yet"); }
+    void cleanup()
+    {
+        // No tool window outlives its test.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void startsWithOneDocumentAndTheFullPalette()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QCOMPARE(main->windowTitle(), QString::fromUtf8(kProgramTitle));
+        QCOMPARE(captions(*main), QStringList{QStringLiteral("Macro 1")});
+        QCOMPARE(main->DocumentCount(), 1);
+        QCOMPARE(main->activeDocument(), main->documents().constFirst());
+        QCOMPARE(main->List1()->count(), 190);
+        QVERIFY(main->List1()->isVisible());
+        QVERIFY(!main->List2()->isVisible());
+        QVERIFY(!main->Text1()->isVisible());
+        // Text1 holds whole documents for the effects: no length limit of its own.
+        const QString longText(100000, QLatin1Char('x'));
+        main->Text1()->setText(longText);
+        QCOMPARE(main->Text1()->text().size(), longText.size());
+        QCOMPARE(main->sbStatusBar()->findChild<QLabel *>(QStringLiteral("Panel1"))->text(),
+                 QStringLiteral("Welcome to Glyphsmith ²·º"));
+    }
+
+    void paletteItemsAsShown_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1") << 1 << QByteArray("#") << QStringLiteral("#");
+        QTest::newRow("30") << 30 << QByteArray("~") << QStringLiteral("~");
+        QTest::newRow("31") << 31 << QByteArray("\x7F") << QStringLiteral("\u007F");
+        QTest::newRow("159") << 159 << QByteArray("\xFF") << QStringLiteral("ÿ");
+        QTest::newRow("160") << 160 << QByteArray("(\\/") << QStringLiteral("(\\/");
+        QTest::newRow("190") << 190 << QByteArray("\xA8`\xB7.,\xB8,.\xB7\xB4\xA8") << QStringLiteral("¨`·.,¸,.·´¨");
+    }
+    void paletteItemsAsShown()
+    {
+        QFETCH(int, item);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        QCOMPARE(main.List1()->item(item - 1)->data(Qt::UserRole).toByteArray(), bytes);
+        QCOMPARE(main.List1()->item(item - 1)->text(), shown);
+    }
+
+    void newDocumentsCountOnPastWindows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("File New") << QStringLiteral("mnuFileNew");
+        QTest::newRow("Window New Window") << QStringLiteral("mnuWindowNewWindow");
+        QTest::newRow("toolbar New") << QStringLiteral("toolbar");
+        QTest::newRow("Ctrl+N") << QStringLiteral("Ctrl+N");
+    }
+    void newDocumentsCountOnPastWindows()
+    {
+        QFETCH(QString, how);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        auto run = [&] {
+            if (how == QLatin1String("toolbar")) {
+                QAction *button = main->tbToolBar()->findChild<QAction *>(QStringLiteral("tbNew"));
+                QVERIFY(button);
+                auto *tool = qobject_cast<QToolButton *>(main->tbToolBar()->widgetForAction(button));
+                QVERIFY(tool);
+                QTest::mouseClick(tool, Qt::LeftButton);
+            } else if (how == QLatin1String("Ctrl+N")) {
+                QTest::keyClick(main->activeDocument() ? static_cast<QWidget *>(main->activeDocument()->rtfText())
+                                                        : main.get(),
+                                Qt::Key_N, Qt::ControlModifier);
+            } else {
+                action(*main, qPrintable(how))->trigger();
+            }
+        };
+        run();
+        QCOMPARE(main->activeDocument()->windowTitle(), QStringLiteral("Macro 2"));
+        subWindowOf(*main, main->activeDocument())->close();
+        QCOMPARE(captions(*main), QStringList{QStringLiteral("Macro 1")});
+        run();
+        QCOMPARE(captions(*main), (QStringList{QStringLiteral("Macro 1"), QStringLiteral("Macro 3")}));
+        QCOMPARE(main->activeDocument()->windowTitle(), QStringLiteral("Macro 3"));
+        QCOMPARE(main->DocumentCount(), 3);
+    }
+
+    void menusHoldTheirItemsInOrder_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << "mnuFile"
+                              << QStringList{"mnuFileNew", "mnuFileOpen", "mnuFileBar0", "mnuFileSave", "sep1", "mnuFileExit"};
+        QTest::newRow("Edit") << "mnuEdit" << QStringList{"mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
+        QTest::newRow("Tools") << "mnuTools"
+                               << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress", "mnuProject", "sep3", "mnuFilters"};
+        QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
+        QTest::newRow("Project") << "mnuProject"
+                                 << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
+        QTest::newRow("Effects") << "mnuFilters" << QStringList{"mnuFilterCompress", "mnuFilterFlame", "mnuFilterFlip"};
+        QTest::newRow("Window") << "mnuWindow"
+                                << QStringList{"mnuWindowNewWindow", "mnuWindowBar0", "mnuWindowCascade",
+                                               "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
+        QTest::newRow("Help") << "mnuHelp" << QStringList{"mnuHelpa", "sep5", "mnuHelpAbout"};
+        QTest::newRow("menu bar") << ""
+                                  << QStringList{"mnuFile", "mnuEdit", "mnuTools", "mnuWindow", "mnuHelp"};
+    }
+    void menusHoldTheirItemsInOrder()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        const QList<QAction *> actions = menu.isEmpty() ? main.menuBar()->actions()
+                                                        : main.findChild<QMenu *>(menu)->actions();
+        QStringList names;
+        for (const QAction *a : actions)
+            names.append(a->objectName());
+        QCOMPARE(names, items);
+    }
+
+    void menuItemsShowCaptionAndShortcut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        auto row = [](const char *name, const char *caption, QKeySequence key = {}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << key;
+        };
+        row("mnuFile", "&File");
+        row("mnuFileNew", "&New", QKeySequence(QStringLiteral("Ctrl+N")));
+        row("mnuFileOpen", "&Open...", QKeySequence(QStringLiteral("Ctrl+O")));
+        row("mnuFileSave", "&Save");
+        row("mnuFileExit", "E&xit");
+        row("mnuEdit", "&Edit");
+        row("mnuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
+        row("mnuEditCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
+        row("mnuEditPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
+        row("mnuTools", "&Tools");
+        row("mnuToolsGenerate", "&Generate Ascii", QKeySequence(QStringLiteral("F3")));
+        row("mnuCompress", "&Compress");
+        row("mnuCompressMac", "&Compress Macro");
+        row("mnuDeCompressMac", "&DeCompress Macro");
+        row("mnuProject", "Pr&oject");
+        row("mnuProjectCompile", "&Make a Macro Project");
+        row("mnuProjecto", "&Open a Macro Project");
+        row("mnuProjectOpen", "&Preview a Macro Project");
+        row("mnuFilters", "&Effects");
+        row("mnuFilterCompress", "&Compress");
+        row("mnuFilterFlame", "Fl&ame");
+        row("mnuFilterFlip", "&Flip");
+        row("mnuWindow", "&Window");
+        row("mnuWindowNewWindow", "&New Window");
+        row("mnuWindowCascade", "&Cascade");
+        row("mnuWindowTileHorizontal", "Tile &Horizontal");
+        row("mnuWindowTileVertical", "Tile &Vertical");
+        row("mnuWindowArrangeIcons", "&Arrange Icons");
+        row("mnuHelp", "&Help");
+        row("mnuHelpa", "H&elp", QKeySequence(QStringLiteral("F1")));
+        row("mnuHelpAbout", "&About ");
+    }
+    void menuItemsShowCaptionAndShortcut()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        const QAction *item = main.findChild<QAction *>(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->shortcut(), shortcut);
+    }
+
+    void toolbarButtons()
+    {
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        QStringList entries;
+        for (const QAction *a : main.tbToolBar()->actions()) {
+            entries.append(a->isSeparator() ? QStringLiteral("|") : a->data().toString());
+            if (!a->isSeparator()) {
+                QCOMPARE(a->toolTip(), a->data().toString());
+                QVERIFY(!a->icon().isNull());
+            }
+        }
+        QCOMPARE(entries, (QStringList{"New", "Open", "Save", "|", "Cut", "Copy", "Paste", "|", "|", "Help"}));
+    }
+
+    // The keys work while the document has the focus, as the user types in it.
+    void shortcutsRunTheirCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "mnuFileNew";
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "mnuFileOpen";
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuEditCut";
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "mnuEditCopy";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "mnuEditPaste";
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "mnuHelpa";
+        QTest::newRow("F3") << int(Qt::Key_F3) << int(Qt::NoModifier) << "mnuToolsGenerate";
+    }
+    void shortcutsRunTheirCommands()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, command);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QSignalSpy ran(action(*main, qPrintable(command)), &QAction::triggered);
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ran.size(), 1);
+        if (command == QLatin1String("mnuHelpa"))
+            QVERIFY(topLevelOfClass("glyphsmith::frmHelp"));
+    }
+
+    void openAndSaveKeepEveryByte()
+    {
+        QTemporaryDir dir;
+        const QString source = fixturePath(QStringLiteral("allbytes.gly"));
+        const QByteArray original = fileBytes(source);
+        QVERIFY(original.size() > 256);
+        const QString saved = dir.filePath(QStringLiteral("saved.gly"));
+        ScriptedPrompter prompter;
+        prompter.fileAnswers = {source, saved, saved};
+        auto main = startMain(prompter);
+
+        action(*main, "mnuFileOpen")->trigger();
+        QCOMPARE(captions(*main), (QStringList{QStringLiteral("Macro 1"), source}));
+        QCOMPARE(main->activeDocument()->windowTitle(), source);
+        QCOMPARE(main->activeDocument()->rtfText()->Text(), original);
+        QCOMPARE(prompter.dialogs.size(), 1);
+        QCOMPARE(prompter.dialogs[0].kind, ScriptedPrompter::DialogKind::Open);
+        QCOMPARE(prompter.dialogs[0].settings.Filter, QString::fromUtf8(kDocumentFilter));
+        QCOMPARE(prompter.dialogs[0].settings.FilterIndex, 2);
+
+        action(*main, "mnuFileSave")->trigger();
+        QCOMPARE(fileBytes(saved), original + "\r\n");
+        QCOMPARE(prompter.dialogs[1].kind, ScriptedPrompter::DialogKind::Save);
+        QCOMPARE(prompter.dialogs[1].settings.FilterIndex, 2);
+        // Saving under another name leaves the caption alone.
+        QCOMPARE(main->activeDocument()->windowTitle(), source);
+        QVERIFY(prompter.messages.isEmpty());
+
+        // Each further round adds one more line break.
+        action(*main, "mnuFileOpen")->trigger();
+        QCOMPARE(main->activeDocument()->rtfText()->Text(), original + "\r\n");
+    }
+
+    void dialogKeepsWhatItWasLastGiven()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        main->dlgCommonDialog().DialogTitle = QStringLiteral("Open a Macro Project");
+        main->dlgCommonDialog().FileName = QStringLiteral("/some/where.mrp");
+        prompter.fileAnswers = {QString()};
+        action(*main, "mnuFileSave")->trigger();
+        QCOMPARE(prompter.dialogs.size(), 1);
+        QCOMPARE(prompter.dialogs[0].settings.DialogTitle, QStringLiteral("Open a Macro Project"));
+        QCOMPARE(prompter.dialogs[0].settings.FileName, QStringLiteral("/some/where.mrp"));
+        QCOMPARE(prompter.dialogs[0].settings.Filter, QString::fromUtf8(kDocumentFilter));
+    }
+
+    void saveEmptyDocumentWritesOneLineBreak()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("empty.gly"));
+        ScriptedPrompter prompter;
+        prompter.fileAnswers = {path};
+        auto main = startMain(prompter);
+        main->mnuFileSave_Click();
+        QCOMPARE(fileBytes(path), QByteArray("\r\n"));
+    }
+
+    void openWithoutActiveDocument_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("file chosen") << false;
+        QTest::newRow("dialog cancelled") << true;
+    }
+    void openWithoutActiveDocument()
+    {
+        QFETCH(bool, cancel);
+        const QString source = fixturePath(QStringLiteral("allbytes.gly"));
+        ScriptedPrompter prompter;
+        prompter.fileAnswers = {cancel ? QString() : source};
+        auto main = startMain(prompter);
+        subWindowOf(*main, main->activeDocument())->close();
+        QVERIFY(!main->activeDocument());
+        main->mnuFileOpen_Click();
+        if (cancel) {
+            QCOMPARE(captions(*main), QStringList{QStringLiteral("Macro 2")});
+            QCOMPARE(main->DocumentCount(), 2);
+        } else {
+            QCOMPARE(captions(*main), (QStringList{QStringLiteral("Macro 2"), source}));
+            QCOMPARE(main->DocumentCount(), 3);
+            QCOMPARE(main->activeDocument()->windowTitle(), source);
+        }
+        QCOMPARE(main->documents().constFirst()->rtfText()->Text(), QByteArray());
+    }
+
+    void unreadableFileLeavesEmptyWindowAndSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("missing.gly"));
+        ScriptedPrompter prompter;
+        prompter.fileAnswers = {missing};
+        auto main = startMain(prompter);
+        main->mnuFileOpen_Click();
+        QCOMPARE(main->activeDocument()->windowTitle(), missing);
+        QCOMPARE(main->activeDocument()->rtfText()->Text(), QByteArray());
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].text.contains(displayPath(missing)), qPrintable(prompter.messages[0].text));
+        QCOMPARE(prompter.messages[0].caption, QString::fromUtf8(kProgramTitle));
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.gly"));
+        QVERIFY(writeWholeFile(path, "old contents\r\n", nullptr));
+        ScriptedPrompter prompter;
+        prompter.fileAnswers = {path};
+        auto main = startMain(prompter);
+        main->activeDocument()->rtfText()->setSelText(QByteArray(4096, 'x'));
+
+        // A file size limit makes the write fail even for a user whom permissions do not stop.
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        main->mnuFileSave_Click();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(fileBytes(path), QByteArray("old contents\r\n"));
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].text.contains(displayPath(path)), qPrintable(prompter.messages[0].text));
+        QVERIFY(main->activeDocument()->rtfText()->isChanged());
+#else
+        QSKIP("needs a file size limit");
+#endif
+    }
+
+    void clipboardCommands_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("clipboardBefore");
+        QTest::addColumn<QByteArray>("textAfter");
+        QTest::addColumn<QString>("clipboardAfter");
+        QTest::newRow("cut a word") << QByteArray("one two three") << 4 << 8 << "mnuEditCut" << "old"
+                                    << QByteArray("one three") << "two ";
+        QTest::newRow("cut nothing") << QByteArray("one two") << 3 << 3 << "mnuEditCut" << "old"
+                                     << QByteArray("one two") << "";
+        QTest::newRow("copy glyphs") << QByteArray("a\xB7\xB8\x9B\r\nb") << 1 << 6 << "mnuEditCopy" << "old"
+                                     << QByteArray("a\xB7\xB8\x9B\r\nb") << QStringLiteral("·¸›\r\n");
+        QTest::newRow("paste over selection") << QByteArray("one two three") << 4 << 7 << "mnuEditPaste" << "|-|"
+                                              << QByteArray("one |-| three") << "|-|";
+        QTest::newRow("paste keeps line ends") << QByteArray("ab") << 1 << 1 << "mnuEditPaste" << "x\ny\rz\r\n"
+                                               << QByteArray("ax\ny\rz\r\nb") << "x\ny\rz\r\n";
+        QTest::newRow("paste outside the code page") << QByteArray("ab") << 2 << 2 << "mnuEditPaste"
+                                                     << QStringLiteral("€Ω·") << QByteArray("ab\x80?\xB7")
+                                                     << QStringLiteral("€Ω·");
+        QTest::newRow("paste nothing deletes selection") << QByteArray("one two") << 3 << 7 << "mnuEditPaste" << ""
+                                                         << QByteArray("one") << "";
+    }
+    void clipboardCommands()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, command);
+        QFETCH(QString, clipboardBefore);
+        QFETCH(QByteArray, textAfter);
+        QFETCH(QString, clipboardAfter);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        editor->setText(text);
+        selectBytes(editor, from, to);
+        QGuiApplication::clipboard()->setText(clipboardBefore);
+        action(*main, qPrintable(command))->trigger();
+        QCOMPARE(editor->Text(), textAfter);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+    }
+
+    void clipboardCommandsWithoutDocumentDoNothing()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        subWindowOf(*main, main->activeDocument())->close();
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuFileSave"})
+            action(*main, name)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QVERIFY(main->documents().isEmpty());
+        QVERIFY(prompter.dialogs.isEmpty());
+    }
+
+    void paletteDoubleClickInserts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<QByteArray>>("items");
+        QTest::addColumn<QByteArray>("expected"); // "#" marks where the caret ends
+        QTest::newRow("three at the caret") << QByteArray("abcdef") << 3 << 3
+                                            << QList<QByteArray>{"\xB8", ",", "."} << QByteArray("abc\xB8,.#def");
+        QTest::newRow("over a selected word") << QByteArray("one two three") << 4 << 7 << QList<QByteArray>{"|-|"}
+                                              << QByteArray("one |-|# three");
+        QTest::newRow("soft hyphen is one byte") << QByteArray("ab") << 1 << 1 << QList<QByteArray>{"\xAD"}
+                                                 << QByteArray("a\xAD#b");
+        QTest::newRow("DEL is one byte") << QByteArray("ab") << 2 << 2 << QList<QByteArray>{"\x7F"}
+                                         << QByteArray("ab\x7F#");
+        QTest::newRow("longest fragment") << QByteArray("\r\n") << 0 << 0
+                                          << QList<QByteArray>{"\xA8`\xB7.,\xB8,.\xB7\xB4\xA8"}
+                                          << QByteArray("\xA8`\xB7.,\xB8,.\xB7\xB4\xA8#\r\n");
+    }
+    void paletteDoubleClickInserts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<QByteArray>, items);
+        QFETCH(QByteArray, expected);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        editor->setText(text);
+        selectBytes(editor, from, to);
+        for (const QByteArray &bytes : items) {
+            QListWidgetItem *item = paletteItem(*main, bytes);
+            QVERIFY(item);
+            doubleClickItem(main->List1(), item);
+            QCOMPARE(QApplication::focusWidget(), main->List1());
+        }
+        editor->setSelText("#");
+        QCOMPARE(editor->Text(), expected);
+    }
+
+    void paletteWithoutDocumentDoesNothing()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        subWindowOf(*main, main->activeDocument())->close();
+        doubleClickItem(main->List1(), main->List1()->item(165));
+        QVERIFY(main->documents().isEmpty());
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void windowMenuListsTheDocuments()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        main->NewDocument();
+        main->NewDocument()->setWindowTitle(QStringLiteral("/tmp/R&B.gly"));
+        main->workspace()->setActiveSubWindow(subWindowOf(*main, main->documents()[1]));
+        auto *menu = main->findChild<QMenu *>(QStringLiteral("mnuWindow"));
+        Q_EMIT menu->aboutToShow();
+        auto listed = [&] {
+            QList<QAction *> out;
+            const QList<QAction *> all = menu->actions();
+            for (qsizetype i = all.indexOf(action(*main, "mnuWindowArrangeIcons")) + 1; i < all.size(); ++i) {
+                if (!all[i]->isSeparator())
+                    out.append(all[i]);
+            }
+            return out;
+        };
+        QStringList texts;
+        QStringList checked;
+        for (QAction *a : listed()) {
+            texts.append(a->text());
+            if (a->isChecked())
+                checked.append(a->text());
+        }
+        QCOMPARE(texts, (QStringList{"Macro 1", "Macro 2", "/tmp/R&&B.gly"}));
+        QCOMPARE(checked, QStringList{"Macro 2"});
+        listed().constLast()->trigger();
+        QCOMPARE(main->activeDocument()->windowTitle(), QStringLiteral("/tmp/R&B.gly"));
+        // A closed window leaves the list.
+        subWindowOf(*main, main->activeDocument())->close();
+        Q_EMIT menu->aboutToShow();
+        texts.clear();
+        for (QAction *a : listed())
+            texts.append(a->text());
+        QCOMPARE(texts, (QStringList{"Macro 1", "Macro 2"}));
+    }
+
+    void arrangementCommands()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        main->NewDocument();
+        main->NewDocument();
+        const QRect space = main->workspace()->viewport()->rect();
+        QList<QMdiSubWindow *> windows = main->workspace()->subWindowList(QMdiArea::CreationOrder);
+        main->mnuWindowTileHorizontal_Click();
+        for (QMdiSubWindow *w : windows)
+            QCOMPARE(w->width(), space.width());
+        QVERIFY(windows[0]->geometry().bottom() < windows[1]->geometry().top());
+        main->mnuWindowTileVertical_Click();
+        for (QMdiSubWindow *w : windows)
+            QCOMPARE(w->height(), space.height());
+        QVERIFY(windows[0]->geometry().right() < windows[1]->geometry().left());
+        windows[0]->showMinimized();
+        windows[2]->showMinimized();
+        main->mnuWindowArrangeIcons_Click();
+        QCOMPARE(windows[0]->geometry().bottom(), space.bottom());
+        QCOMPARE(windows[2]->geometry().bottom(), space.bottom());
+        QCOMPARE(windows[0]->x(), 0);
+        QCOMPARE(windows[2]->x(), windows[0]->geometry().right() + 1);
+    }
+
+    void closingChangedDocumentAsks_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("unchanged closes at once") << false << int(Prompter::SaveChoice::Cancel) << true << false;
+        QTest::newRow("save") << true << int(Prompter::SaveChoice::Save) << true << true;
+        QTest::newRow("discard") << true << int(Prompter::SaveChoice::Discard) << true << false;
+        QTest::newRow("cancel") << true << int(Prompter::SaveChoice::Cancel) << false << false;
+    }
+    void closingChangedDocumentAsks()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kept.gly"));
+        ScriptedPrompter prompter;
+        prompter.saveAnswers = {Prompter::SaveChoice(answer)};
+        prompter.fileAnswers = {path};
+        auto main = startMain(prompter);
+        frmDocument *first = main->activeDocument();
+        if (changed)
+            first->rtfText()->setSelText("work");
+        main->NewDocument(); // the changed one is not the active one
+        subWindowOf(*main, first)->close();
+        QCOMPARE(prompter.saveQuestions, changed ? QStringList{QStringLiteral("Macro 1")} : QStringList{});
+        QCOMPARE(captions(*main).contains(QStringLiteral("Macro 1")), !closes);
+        QCOMPARE(QFile::exists(path), written);
+        if (written)
+            QCOMPARE(fileBytes(path), QByteArray("work\r\n"));
+    }
+
+    void closingMainWindow_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged") << false << int(Prompter::SaveChoice::Cancel) << true;
+        QTest::newRow("discard") << true << int(Prompter::SaveChoice::Discard) << true;
+        QTest::newRow("cancel") << true << int(Prompter::SaveChoice::Cancel) << false;
+    }
+    void closingMainWindow()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        ScriptedPrompter prompter;
+        prompter.saveAnswers = {Prompter::SaveChoice(answer)};
+        auto main = startMain(prompter);
+        if (changed)
+            main->activeDocument()->rtfText()->setSelText("work");
+        main->mnuCompressMac_Click();
+        main->mnuHelpa_Click();
+        QPointer<QWidget> compress = topLevelOfClass("glyphsmith::Form1");
+        QPointer<QWidget> help = topLevelOfClass("glyphsmith::frmHelp");
+        QVERIFY(compress && help);
+        main->mnuFileExit_Click();
+        QCOMPARE(prompter.saveQuestions.size(), changed ? 1 : 0);
+        QCOMPARE(main->isVisible(), !closes);
+        if (closes) {
+            QTRY_VERIFY(compress.isNull());
+            QTRY_VERIFY(help.isNull());
+        } else {
+            QVERIFY(compress && compress->isVisible());
+            QCOMPARE(main->documents().size(), 1);
+        }
+    }
+
+    void toolWindowsOpenOnceAndStayOnTop_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Compress Macro") << "mnuCompressMac" << "glyphsmith::Form1";
+        QTest::newRow("DeCompress Macro") << "mnuDeCompressMac" << "glyphsmith::Form2";
+        QTest::newRow("Make a Macro Project") << "mnuProjectCompile" << "glyphsmith::Form3";
+        QTest::newRow("Preview a Macro Project") << "mnuProjectOpen" << "glyphsmith::Form4";
+        QTest::newRow("Help") << "mnuHelpa" << "glyphsmith::frmHelp";
+    }
+    void toolWindowsOpenOnceAndStayOnTop()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        const QByteArray className = window.toLatin1();
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        action(*main, qPrintable(command))->trigger();
+        QPointer<QWidget> first = topLevelOfClass(className.constData());
+        QVERIFY(first);
+        QVERIFY(first->isWindow());
+        QVERIFY(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // The document stays the active one while the tool window has the focus.
+        QCOMPARE(main->activeDocument(), main->documents().constFirst());
+        action(*main, qPrintable(command))->trigger();
+        QCOMPARE(visibleTopLevelsOfClass(className.constData()), QList<QWidget *>{first.data()});
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        action(*main, qPrintable(command))->trigger();
+        QVERIFY(topLevelOfClass(className.constData()));
+    }
+
+    void keepOnTopSetsTheFlagWithoutMoving()
+    {
+        QWidget window;
+        window.setGeometry(40, 50, 200, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect before = window.geometry();
+        keepOnTop(&window);
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.geometry(), before);
+    }
+
+    void statusBarText()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        auto *panel = main->sbStatusBar()->findChild<QLabel *>(QStringLiteral("Panel1"));
+        QTest::mouseClick(main->sbStatusBar(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(panel->text(), QStringLiteral("I am a StatusBar =P"));
+        QWidget *workspace = main->workspace()->viewport();
+        QMouseEvent move(QEvent::MouseMove, QPointF(workspace->width() - 5, workspace->height() - 5),
+                         workspace->mapToGlobal(QPointF(workspace->width() - 5, workspace->height() - 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(workspace, &move);
+        QCOMPARE(panel->text(), QStringLiteral("Welcome to Glyphsmith ²·º"));
+    }
+
+    void pauseKeepsEventsFlowing()
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        QElapsedTimer clock;
+        clock.start();
+        frmMain::pause(0.05);
+        QVERIFY(ran);
+        QVERIFY(clock.elapsed() >= 50);
+    }
 };
 
 GLYPHSMITH_TEST(TestMainWindow)
