@@ -1,0 +1,121 @@
+// Opening a macro project of 1,000 macros of 2 KB each into document windows, on the
+// real main window (offscreen). Reports the time per open and the heap memory that
+// each open document window takes.
+
+#include "app/frmmain.h"
+#include "app/palette.h"
+#include "app/prompter.h"
+#include "projects/openproject.h"
+#include "projects/projectfile.h"
+#include "text/fileio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <malloc.h>
+
+using namespace glyphsmith;
+
+namespace {
+
+constexpr int kMacros = 1000;
+constexpr qsizetype kMacroBytes = 2048;
+
+/// Heap memory in use, in bytes (glibc). Unlike the resident size it drops when memory
+/// is freed, so every iteration measures its own windows.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+/// A macro of glyph art: palette pieces on lines of about 60 characters, CR LF ends.
+QByteArray macroText(int seed)
+{
+    const QList<QByteArray> &items = paletteItems();
+    QByteArray text;
+    qsizetype line = 0;
+    for (int i = seed; text.size() < kMacroBytes - 2; ++i) {
+        const QByteArray &item = items[(i * 7) % items.size()];
+        text += item;
+        line += item.size();
+        if (line >= 60) {
+            text += "\r\n";
+            line = 0;
+        }
+    }
+    text.truncate(kMacroBytes - 2);
+    return text + "\r\n";
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString project;
+
+    Fixture()
+    {
+        QStringList entries;
+        for (int i = 0; i < kMacros; ++i) {
+            const QString path = dir.filePath(QStringLiteral("macro%1.gly").arg(i, 4, 10, QLatin1Char('0')));
+            if (!writeWholeFile(path, macroText(i), nullptr))
+                std::abort();
+            entries.append(path);
+        }
+        project = dir.filePath(QStringLiteral("big.mrp"));
+        QString error;
+        if (!WriteProjectFile(project, entries, &error))
+            std::abort();
+    }
+};
+
+void BM_OpenProjectIntoWindows(benchmark::State &state)
+{
+    static Fixture fixture;
+    double perDocument = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptedPrompter prompter;
+        auto main = std::make_unique<frmMain>(&prompter);
+        main->load(false);
+        main->show();
+        QCoreApplication::processEvents();
+        prompter.fileAnswers << fixture.project;
+        const double before = heapInUse();
+        state.ResumeTiming();
+
+        openMacroProject(*main);
+
+        state.PauseTiming();
+        QCoreApplication::processEvents(); // let the windows paint once
+        perDocument = (heapInUse() - before) / kMacros;
+        if (main->documents().size() != kMacros + 1 || !prompter.messages.isEmpty())
+            state.SkipWithError("the project did not open every macro");
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["documents"] = kMacros;
+    state.counters["heap_bytes_per_document"] = perDocument;
+}
+BENCHMARK(BM_OpenProjectIntoWindows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
