@@ -483,6 +483,30 @@ private Q_SLOTS:
         QCOMPARE(main.dlgCommonDialog().DialogTitle, kLoadTitle);
     }
 
+    void projectWindowsOpenFromTheMenu()
+    {
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        trigger(main, "mnuProjectOpen");
+        trigger(main, "mnuProjectCompile");
+        auto *preview = main.findChild<Form4 *>();
+        auto *make = main.findChild<Form3 *>();
+        QVERIFY(preview && make);
+        QVERIFY(preview->isVisible() && make->isVisible());
+
+        // Both ask through the main window's prompter, each with its own dialog.
+        prompter.fileAnswers << project("menu.mrp", {"b.gly"}) << QString();
+        QTest::mouseClick(preview->Command3, Qt::LeftButton);
+        QCOMPARE(preview->Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QTest::mouseClick(make->Command1, Qt::LeftButton);
+        QCOMPARE(prompter.dialogs.size(), 2);
+        QCOMPARE(prompter.dialogs[1].settings.DialogTitle,
+                 QStringLiteral("Glyphsmith ²·º  by Tavrin - Save Macro Project"));
+        QVERIFY(main.dlgCommonDialog().DialogTitle.isEmpty());
+        QCOMPARE(main.documents().size(), 1); // neither touches the document windows
+    }
+
     // Preview Macro Project ---------------------------------------------------------------
 
     void previewStartsEmpty()
