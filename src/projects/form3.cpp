@@ -22,9 +22,7 @@ QRect twips(int left, int top, int width, int height)
 
 } // namespace
 
-Form3::Form3(Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , m_prompter(prompter)
+Form3::Form3(Prompter &prompter, QWidget *parent) : QWidget(parent, Qt::Window), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);

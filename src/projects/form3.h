@@ -26,10 +26,10 @@ public:
     DirListBox *Dir1 = nullptr;
     FileListBox *File1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QListWidget *List1 = nullptr;     ///< the project list, in the order files were picked
-    QPushButton *Command1 = nullptr;  ///< "Save Project"
-    QPushButton *Command2 = nullptr;  ///< "Remove from Project"
-    CommonDialog CMDialog1;           ///< this window's own file dialog
+    QListWidget *List1 = nullptr;    ///< the project list, in the order files were picked
+    QPushButton *Command1 = nullptr; ///< "Save Project"
+    QPushButton *Command2 = nullptr; ///< "Remove from Project"
+    CommonDialog CMDialog1;          ///< this window's own file dialog
 
 public Q_SLOTS:
     void Dir1_Change();

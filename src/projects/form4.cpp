@@ -26,9 +26,9 @@ QRect twips(int left, int top, int width, int height)
 } // namespace
 
 Form4::Form4(Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
-    , m_prompter(prompter)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +105,8 @@ void Form4::setCurrentIndex(qint64 index)
 
 void Form4::updateTitle()
 {
-    setWindowTitle(QStringLiteral("Preview Macro Project - Macro %1 of %2").arg(currentIndex()).arg(lastIndex()));
+    setWindowTitle(
+        QStringLiteral("Preview Macro Project - Macro %1 of %2").arg(currentIndex()).arg(lastIndex()));
 }
 
 void Form4::showEntry(qint64 index)

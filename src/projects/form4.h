@@ -23,13 +23,13 @@ public:
     /// Shows the macro file at `path` in Text1; keeps the old text when it cannot be read.
     void OpenFile(const QString &path);
 
-    QPlainTextEdit *Text1 = nullptr;  ///< the macro's text, read-only
-    QPushButton *Command1 = nullptr;  ///< "<- Prev Macro"
-    QPushButton *Command2 = nullptr;  ///< "Next Macro ->"
-    QPushButton *Command3 = nullptr;  ///< "Open Project"
-    QListWidget *List1 = nullptr;     ///< hidden: the project's entries
-    QLineEdit *Text2 = nullptr;       ///< hidden: the current index, in decimal
-    CommonDialog CMDialog1;           ///< this window's own file dialog
+    QPlainTextEdit *Text1 = nullptr; ///< the macro's text, read-only
+    QPushButton *Command1 = nullptr; ///< "<- Prev Macro"
+    QPushButton *Command2 = nullptr; ///< "Next Macro ->"
+    QPushButton *Command3 = nullptr; ///< "Open Project"
+    QListWidget *List1 = nullptr;    ///< hidden: the project's entries
+    QLineEdit *Text2 = nullptr;      ///< hidden: the current index, in decimal
+    CommonDialog CMDialog1;          ///< this window's own file dialog
 
 public Q_SLOTS:
     void Command1_Click();

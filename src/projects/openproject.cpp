@@ -2,8 +2,8 @@
 
 #include "app/frmmain.h"
 #include "app/prompter.h"
-#include "documents/documentfile.h"
 #include "documents/documenteditor.h"
+#include "documents/documentfile.h"
 #include "documents/frmdocument.h"
 #include "projects/projectfile.h"
 #include "text/programtext.h"

@@ -10,14 +10,14 @@
 #include "text/codec.h"
 #include "text/programtext.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QAction>
 #include <QFile>
-#include <QProgressBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -137,8 +137,8 @@ private Q_SLOTS:
         QVERIFY(!form.windowFlags().testFlag(Qt::Tool));
 
         // A sizable window whose controls stay where they are.
-        const QList<QWidget *> controls{form.Drive1, form.Dir1, form.File1, form.ProgressBar1,
-                                        form.List1, form.Command1, form.Command2};
+        const QList<QWidget *> controls{form.Drive1, form.Dir1,     form.File1,   form.ProgressBar1,
+                                        form.List1,  form.Command1, form.Command2};
         QList<QRect> before;
         for (QWidget *w : controls)
             before.append(w->geometry());
@@ -155,8 +155,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("clicks with a repeat") << "020" << QStringList{"x.gly", "z.gly", "x.gly"};
         QTest::newRow("any extension") << "1" << QStringList{"y.txt"};
-        QTest::newRow("arrow keys add every file passed") << "0ddu"
-                                                          << QStringList{"x.gly", "y.txt", "z.gly", "y.txt"};
+        QTest::newRow("arrow keys add every file passed")
+            << "0ddu" << QStringList{"x.gly", "y.txt", "z.gly", "y.txt"};
         QTest::newRow("click then arrow") << "2u" << QStringList{"z.gly", "y.txt"};
     }
 
@@ -315,8 +315,10 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path("no/such/folder/new.mrp")));
 
         QCOMPARE(prompter.messages.size(), 2);
-        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("old.mrp")), qPrintable(prompter.messages[0].text));
-        QVERIFY2(prompter.messages[1].text.contains(QStringLiteral("new.mrp")), qPrintable(prompter.messages[1].text));
+        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("old.mrp")),
+                 qPrintable(prompter.messages[0].text));
+        QVERIFY2(prompter.messages[1].text.contains(QStringLiteral("new.mrp")),
+                 qPrintable(prompter.messages[1].text));
         for (const auto &m : prompter.messages)
             QCOMPARE(m.icon, Prompter::Icon::Warning);
         QCOMPARE(form.ProgressBar1->value(), 0);
@@ -326,20 +328,22 @@ private Q_SLOTS:
 
     void openProjectOpensEachMacro_data()
     {
-        QTest::addColumn<QByteArray>("project"); // "@" stands for the temporary folder
-        QTest::addColumn<QStringList>("entries"); // ditto
-        QTest::addColumn<QStringList>("sources"); // the file each window holds; "" for empty
+        QTest::addColumn<QByteArray>("project");     // "@" stands for the temporary folder
+        QTest::addColumn<QStringList>("entries");    // ditto
+        QTest::addColumn<QStringList>("sources");    // the file each window holds; "" for empty
         QTest::addColumn<QStringList>("unreadable"); // names the one message must list
 
-        QTest::newRow("A, missing B, C")
-            << QByteArray("@/a.gly,@/missing.gly,@/c.gly,") << QStringList{"@/a.gly", "@/missing.gly", "@/c.gly"}
-            << QStringList{"a.gly", "", "c.gly"} << QStringList{"missing.gly"};
-        QTest::newRow("same file twice") << QByteArray("@/c.gly,@/c.gly,") << QStringList{"@/c.gly", "@/c.gly"}
-                                         << QStringList{"c.gly", "c.gly"} << QStringList{};
+        QTest::newRow("A, missing B, C") << QByteArray("@/a.gly,@/missing.gly,@/c.gly,")
+                                         << QStringList{"@/a.gly", "@/missing.gly", "@/c.gly"}
+                                         << QStringList{"a.gly", "", "c.gly"} << QStringList{"missing.gly"};
+        QTest::newRow("same file twice")
+            << QByteArray("@/c.gly,@/c.gly,") << QStringList{"@/c.gly", "@/c.gly"}
+            << QStringList{"c.gly", "c.gly"} << QStringList{};
         QTest::newRow("empty macro file") << QByteArray("@/empty.gly,") << QStringList{"@/empty.gly"}
                                           << QStringList{"empty.gly"} << QStringList{};
-        QTest::newRow("spaces and no final comma") << QByteArray("  @/b.gly ,@/a.gly") << QStringList{"@/b.gly", "@/a.gly"}
-                                                   << QStringList{"b.gly", "a.gly"} << QStringList{};
+        QTest::newRow("spaces and no final comma")
+            << QByteArray("  @/b.gly ,@/a.gly") << QStringList{"@/b.gly", "@/a.gly"}
+            << QStringList{"b.gly", "a.gly"} << QStringList{};
         QTest::newRow("entries after line breaks")
             << QByteArray("@/a.gly,\r\n@/b.gly,\r\n") << QStringList{"@/a.gly", "\r\n@/b.gly", "\r\n"}
             << QStringList{"a.gly", "", ""} << QStringList{"b.gly", "\r\n"};
@@ -546,7 +550,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint centre = form.screen()->availableGeometry().center();
         QVERIFY2((form.frameGeometry().center() - centre).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("window centre %1,%2").arg(form.frameGeometry().center().x())
+                 qPrintable(QStringLiteral("window centre %1,%2")
+                                .arg(form.frameGeometry().center().x())
                                 .arg(form.frameGeometry().center().y())));
     }
 
@@ -558,19 +563,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text"); // the macro in view
 
         const QStringList abc{"a.gly", "b.gly", "c.gly"};
-        QTest::newRow("open shows entry 0") << abc << "" << "Macro 0 of 2" << "a.gly";
-        QTest::newRow("next") << abc << "n" << "Macro 1 of 2" << "b.gly";
-        QTest::newRow("next, next") << abc << "nn" << "Macro 2 of 2" << "c.gly";
-        QTest::newRow("next past the end stays") << abc << "nnn" << "Macro 2 of 2" << "c.gly";
-        QTest::newRow("back to the start") << abc << "nnnppp" << "Macro 0 of 2" << "a.gly";
-        QTest::newRow("prev at the start stays") << abc << "p" << "Macro 0 of 2" << "a.gly";
-        QTest::newRow("one entry: next stays") << QStringList{"b.gly"} << "n" << "Macro 0 of 0" << "b.gly";
-        QTest::newRow("one entry: prev stays") << QStringList{"b.gly"} << "p" << "Macro 0 of 0" << "b.gly";
-        QTest::newRow("missing entry keeps the text")
-            << QStringList{"a.gly", "missing.gly", "c.gly"} << "n" << "Macro 1 of 2" << "a.gly";
-        QTest::newRow("step over a missing entry")
-            << QStringList{"a.gly", "missing.gly", "c.gly"} << "nn" << "Macro 2 of 2" << "c.gly";
-        QTest::newRow("same file twice") << QStringList{"c.gly", "c.gly"} << "n" << "Macro 1 of 1" << "c.gly";
+        QTest::newRow("open shows entry 0") << abc << ""
+                                            << "Macro 0 of 2"
+                                            << "a.gly";
+        QTest::newRow("next") << abc << "n"
+                              << "Macro 1 of 2"
+                              << "b.gly";
+        QTest::newRow("next, next") << abc << "nn"
+                                    << "Macro 2 of 2"
+                                    << "c.gly";
+        QTest::newRow("next past the end stays") << abc << "nnn"
+                                                 << "Macro 2 of 2"
+                                                 << "c.gly";
+        QTest::newRow("back to the start") << abc << "nnnppp"
+                                           << "Macro 0 of 2"
+                                           << "a.gly";
+        QTest::newRow("prev at the start stays") << abc << "p"
+                                                 << "Macro 0 of 2"
+                                                 << "a.gly";
+        QTest::newRow("one entry: next stays") << QStringList{"b.gly"} << "n"
+                                               << "Macro 0 of 0"
+                                               << "b.gly";
+        QTest::newRow("one entry: prev stays") << QStringList{"b.gly"} << "p"
+                                               << "Macro 0 of 0"
+                                               << "b.gly";
+        QTest::newRow("missing entry keeps the text") << QStringList{"a.gly", "missing.gly", "c.gly"} << "n"
+                                                      << "Macro 1 of 2"
+                                                      << "a.gly";
+        QTest::newRow("step over a missing entry") << QStringList{"a.gly", "missing.gly", "c.gly"} << "nn"
+                                                   << "Macro 2 of 2"
+                                                   << "c.gly";
+        QTest::newRow("same file twice") << QStringList{"c.gly", "c.gly"} << "n"
+                                         << "Macro 1 of 1"
+                                         << "c.gly";
     }
 
     void previewWalksTheProject()
@@ -687,7 +712,8 @@ private Q_SLOTS:
         QTest::mouseClick(form.Command2, Qt::LeftButton);
         QTest::mouseClick(form.Command3, Qt::LeftButton);
         QCOMPARE(prompter.messages.size(), 1);
-        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("nowhere.mrp")), qPrintable(prompter.messages[0].text));
+        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("nowhere.mrp")),
+                 qPrintable(prompter.messages[0].text));
         QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
         QVERIFY(!QFile::exists(path("nowhere.mrp")));
         // The project in view stays.
