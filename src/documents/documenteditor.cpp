@@ -25,7 +25,7 @@ const std::array<uchar, 256> &utf8Lengths()
     return lengths;
 }
 
-// Large texts enter the editor in slices, so that the UTF-8 copy never has to be whole.
+// Large texts are converted in slices, so that no oversized temporary copy is made.
 constexpr qsizetype kSlice = 1 << 20;
 
 } // namespace
@@ -123,17 +123,22 @@ QByteArray DocumentEditor::Text() const
 
 void DocumentEditor::setText(QByteArrayView bytes)
 {
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    SendScintilla(SCI_CLEARALL);
+    // One append of the whole text: the editor's cost per append grows with the text
+    // it already holds. The UTF-8 copy is built in slices to its exact size.
     qsizetype utf8Size = 0;
     const auto &lengths = utf8Lengths();
     for (const char c : bytes)
         utf8Size += lengths[uchar(c)];
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8Size + 1));
-    for (qsizetype at = 0; at < bytes.size(); at += kSlice) {
-        const QByteArray utf8 = cp1252::toUtf8(bytes.sliced(at, qMin(kSlice, bytes.size() - at)));
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
-    }
+    QByteArray utf8;
+    utf8.reserve(utf8Size);
+    for (qsizetype at = 0; at < bytes.size(); at += kSlice)
+        utf8.append(cp1252::toUtf8(bytes.sliced(at, qMin(kSlice, bytes.size() - at))));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_CLEARALL);
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);

@@ -1,0 +1,167 @@
+// The windows on large input: a 50 MB glyph-art document opened into a document window and
+// read back, beside a QPlainTextEdit holding the same text; and start-up to a shown main
+// window without the splash's wait. Memory is the heap the text box holds while open.
+
+#include "app/frmmain.h"
+#include "app/palette.h"
+#include "app/prompter.h"
+#include "documents/documenteditor.h"
+#include "documents/frmdocument.h"
+#include "text/codec.h"
+#include "text/fileio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <malloc.h>
+
+using namespace glyphsmith;
+
+namespace {
+
+constexpr qsizetype kDocumentSize = 50 * 1000 * 1000;
+
+// Lines of palette items, about 70 characters each, as glyph art is drawn.
+QByteArray glyphArt(qsizetype size)
+{
+    const QList<QByteArray> &items = paletteItems();
+    QByteArray text;
+    text.reserve(size + 128);
+    quint32 seed = 12345;
+    qsizetype lineStart = 0;
+    while (text.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        text.append(items[(seed >> 16) % items.size()]);
+        if (text.size() - lineStart > 70) {
+            text.append("\r\n");
+            lineStart = text.size();
+        }
+    }
+    text.truncate(size);
+    return text;
+}
+
+struct LargeDocument
+{
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+    LargeDocument()
+    {
+        bytes = glyphArt(kDocumentSize);
+        path = dir.filePath(QStringLiteral("large.gly"));
+        writeWholeFile(path, bytes, nullptr);
+    }
+};
+
+LargeDocument &largeDocument()
+{
+    static LargeDocument document;
+    return document;
+}
+
+// Bytes allocated and not yet freed, the large mapped blocks included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void closeAllDocuments(frmMain &main)
+{
+    for (QMdiSubWindow *w : main.workspace()->subWindowList())
+        delete w;
+}
+
+void BM_OpenLargeDocument(benchmark::State &state)
+{
+    LargeDocument &document = largeDocument();
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.show();
+    double heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        closeAllDocuments(main);
+        const size_t before = heapInUse();
+        state.ResumeTiming();
+        main.OpenFile(document.path);
+        const QByteArray text = main.activeDocument()->rtfText()->Text();
+        benchmark::DoNotOptimize(text.data());
+        state.PauseTiming();
+        if (text != document.bytes)
+            state.SkipWithError("the text read back differs from the file");
+        heap = double(qint64(heapInUse()) - qint64(before) - qint64(text.capacity()));
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB"] = heap / 1e6;
+    state.SetBytesProcessed(state.iterations() * kDocumentSize);
+}
+BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same text in the text box Qt offers, for comparison: load from the file and read back.
+void BM_PlainTextEditSameDocument(benchmark::State &state)
+{
+    LargeDocument &document = largeDocument();
+    double heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t before = heapInUse();
+        auto *edit = new QPlainTextEdit;
+        edit->show();
+        state.ResumeTiming();
+        QByteArray bytes;
+        readWholeFile(document.path, &bytes, nullptr);
+        edit->setPlainText(cp1252::decode(bytes));
+        bytes = QByteArray();
+        const QByteArray text = cp1252::encode(edit->toPlainText()).bytes;
+        benchmark::DoNotOptimize(text.data());
+        state.PauseTiming();
+        heap = double(qint64(heapInUse()) - qint64(before) - qint64(text.capacity()));
+        delete edit;
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB"] = heap / 1e6;
+    state.SetBytesProcessed(state.iterations() * kDocumentSize);
+}
+BENCHMARK(BM_PlainTextEditSameDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Start-up as the program does it, minus the splash: build, load, show, first paint.
+void BM_StartUpWithoutSplash(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ScriptedPrompter prompter;
+        auto *main = new frmMain(&prompter);
+        main->load(false);
+        main->show();
+        while (!main->windowHandle() || !main->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete main;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpWithoutSplash)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
