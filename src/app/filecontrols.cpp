@@ -162,6 +162,16 @@ void FileListBox::setPattern(const QString &pattern)
     refresh();
 }
 
+void FileListBox::focusInEvent(QFocusEvent *event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    // Focus alone marks the first row as current without choosing it; then the first
+    // Down would pass over it. With no current row, Down chooses the first file.
+    if (!hadCurrent && selectedItems().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 QString FileListBox::fileName() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();

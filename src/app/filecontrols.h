@@ -80,6 +80,9 @@ Q_SIGNALS:
     /// A file was selected, by the mouse or the arrow keys.
     void Click();
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     QString m_path;
     QString m_pattern = QStringLiteral("*");

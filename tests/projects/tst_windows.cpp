@@ -158,6 +158,7 @@ private Q_SLOTS:
         QTest::newRow("arrow keys add every file passed")
             << "0ddu" << QStringList{"x.gly", "y.txt", "z.gly", "y.txt"};
         QTest::newRow("click then arrow") << "2u" << QStringList{"z.gly", "y.txt"};
+        QTest::newRow("keyboard only starts at the first file") << "dd" << QStringList{"x.gly", "y.txt"};
     }
 
     void makePicksFiles()
