@@ -29,6 +29,11 @@ xvfb-run -a -s "-screen 0 760x560x24" bash -c '
   xdotool type --delay 20 "$document"
   xdotool key Return
   sleep 1.5
+  xdotool mousemove 150 8 click 1          # the Window menu
+  sleep 0.7
+  xdotool key v                            # Tile Vertical
+  xdotool mousemove 380 470                # over the empty workspace
+  sleep 1
   import -window root "$out"
 ' screenshot "$root/$build/src/glyphsmith" "$document" "$out"
 echo "screenshot: $out"
