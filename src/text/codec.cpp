@@ -1,6 +1,7 @@
 #include "codec.h"
 
 #include <array>
+#include <cstring>
 
 namespace glyphsmith::cp1252 {
 namespace {
@@ -49,11 +50,37 @@ int fromUnicode(char32_t ch)
         return int(ch);
     if (ch == 0x81 || ch == 0x8D || ch == 0x8F || ch == 0x90 || ch == 0x9D)
         return int(ch);
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == ch)
-            return 0x80 + i;
+    // A switch rather than a search of kHigh: this runs once per character of a document.
+    switch (ch) {
+    case 0x20AC: return 0x80;
+    case 0x201A: return 0x82;
+    case 0x0192: return 0x83;
+    case 0x201E: return 0x84;
+    case 0x2026: return 0x85;
+    case 0x2020: return 0x86;
+    case 0x2021: return 0x87;
+    case 0x02C6: return 0x88;
+    case 0x2030: return 0x89;
+    case 0x0160: return 0x8A;
+    case 0x2039: return 0x8B;
+    case 0x0152: return 0x8C;
+    case 0x017D: return 0x8E;
+    case 0x2018: return 0x91;
+    case 0x2019: return 0x92;
+    case 0x201C: return 0x93;
+    case 0x201D: return 0x94;
+    case 0x2022: return 0x95;
+    case 0x2013: return 0x96;
+    case 0x2014: return 0x97;
+    case 0x02DC: return 0x98;
+    case 0x2122: return 0x99;
+    case 0x0161: return 0x9A;
+    case 0x203A: return 0x9B;
+    case 0x0153: return 0x9C;
+    case 0x017E: return 0x9E;
+    case 0x0178: return 0x9F;
+    default: return -1;
     }
-    return -1;
 }
 
 QString decode(QByteArrayView bytes)
@@ -95,18 +122,15 @@ Encoded encode(QStringView text, char replacement)
 QByteArray toUtf8(QByteArrayView bytes)
 {
     QByteArray out;
-    out.resize(bytes.size() * 3);
+    // Each byte's form is copied as a whole table entry of four bytes; the one byte of
+    // slack keeps the last copy inside the buffer.
+    out.resize(bytes.size() * 3 + 1);
     char *dst = out.data();
     qsizetype o = 0;
     const auto *src = reinterpret_cast<const uchar *>(bytes.data());
     for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
         const auto &u = kUtf8.bytes[src[i]];
-        dst[o] = u[0];
-        if (u[3] > 1) {
-            dst[o + 1] = u[1];
-            if (u[3] > 2)
-                dst[o + 2] = u[2];
-        }
+        std::memcpy(dst + o, u.data(), 4);
         o += u[3];
     }
     out.truncate(o);
@@ -135,6 +159,17 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement)
             ++i;
             ++chars;
             continue;
+        }
+        // U+0080 to U+00FF, most of the high half: A0-FF stand for themselves, and of the
+        // C1 controls only the five bytes the code page leaves unassigned.
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            const uchar b = uchar(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            if (b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+                dst[o++] = char(b);
+                i += 2;
+                ++chars;
+                continue;
+            }
         }
         char32_t cp = 0;
         int len = 0;
