@@ -79,6 +79,38 @@ void closeAllDocuments(frmMain &main)
         delete w;
 }
 
+// Start-up as the program does it, minus the splash: build, load, show, first paint.
+void startUpOnce(benchmark::State &state)
+{
+    ScriptedPrompter prompter;
+    auto *main = new frmMain(&prompter);
+    main->load(false);
+    main->show();
+    while (!main->windowHandle() || !main->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    delete main;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+// The first start in a process pays for fonts, styles and plugins, as a real start does;
+// it runs before anything else here has loaded them.
+void BM_FirstStartUpWithoutSplash(benchmark::State &state)
+{
+    for (auto _ : state)
+        startUpOnce(state);
+}
+BENCHMARK(BM_FirstStartUpWithoutSplash)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_StartUpWithoutSplash(benchmark::State &state)
+{
+    for (auto _ : state)
+        startUpOnce(state);
+}
+BENCHMARK(BM_StartUpWithoutSplash)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_OpenLargeDocument(benchmark::State &state)
 {
     LargeDocument &document = largeDocument();
@@ -132,24 +164,6 @@ void BM_PlainTextEditSameDocument(benchmark::State &state)
 }
 BENCHMARK(BM_PlainTextEditSameDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Start-up as the program does it, minus the splash: build, load, show, first paint.
-void BM_StartUpWithoutSplash(benchmark::State &state)
-{
-    for (auto _ : state) {
-        ScriptedPrompter prompter;
-        auto *main = new frmMain(&prompter);
-        main->load(false);
-        main->show();
-        while (!main->windowHandle() || !main->windowHandle()->isExposed())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        delete main;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartUpWithoutSplash)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
