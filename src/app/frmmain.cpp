@@ -19,7 +19,6 @@
 #include "text/programtext.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -41,7 +40,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <climits>
 
@@ -130,6 +128,7 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     createActions();
     createToolBars();
     createStatusBar();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::updateKeyPanels);
     qApp->installEventFilter(this);
 
     resize(660, 500);
