@@ -164,7 +164,6 @@ void BM_PlainTextEditSameDocument(benchmark::State &state)
 }
 BENCHMARK(BM_PlainTextEditSameDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -62,7 +62,8 @@ bool lockLight(const char *name, bool *known)
     *known = false;
 #ifdef Q_OS_LINUX
     const QDir leds(QStringLiteral("/sys/class/leds"));
-    const QStringList entries = leds.entryList({QStringLiteral("*::") + QLatin1String(name)}, QDir::Dirs | QDir::System);
+    const QStringList entries =
+        leds.entryList({QStringLiteral("*::") + QLatin1String(name)}, QDir::Dirs | QDir::System);
     bool on = false;
     for (const QString &entry : entries) {
         QFile brightness(leds.filePath(entry + QStringLiteral("/brightness")));
@@ -107,10 +108,8 @@ void tile(QMdiArea *area, bool sideBySide)
 } // namespace
 
 frmMain::frmMain(Prompter *prompter, QWidget *parent)
-    : QMainWindow(parent)
-    , m_ownPrompter(prompter ? nullptr : std::make_unique<WidgetPrompter>())
-    , m_prompter(prompter ? prompter : m_ownPrompter.get())
-    , m_mdiArea(new QMdiArea(this))
+    : QMainWindow(parent), m_ownPrompter(prompter ? nullptr : std::make_unique<WidgetPrompter>()),
+      m_prompter(prompter ? prompter : m_ownPrompter.get()), m_mdiArea(new QMdiArea(this))
 {
     loadResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -173,29 +172,38 @@ void frmMain::createActions()
     };
 
     QMenu *file = addMenu(bar, "mnuFile", QStringLiteral("&File"));
-    addCommand(file, "mnuFileNew", QStringLiteral("&New"), &frmMain::mnuFileNew_Click, QKeySequence(Qt::CTRL | Qt::Key_N));
-    addCommand(file, "mnuFileOpen", QStringLiteral("&Open..."), &frmMain::mnuFileOpen_Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    addCommand(file, "mnuFileNew", QStringLiteral("&New"), &frmMain::mnuFileNew_Click,
+               QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(file, "mnuFileOpen", QStringLiteral("&Open..."), &frmMain::mnuFileOpen_Click,
+               QKeySequence(Qt::CTRL | Qt::Key_O));
     addSeparator(file, "mnuFileBar0");
     addCommand(file, "mnuFileSave", QStringLiteral("&Save"), &frmMain::mnuFileSave_Click);
     addSeparator(file, "sep1");
     addCommand(file, "mnuFileExit", QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
 
     QMenu *edit = addMenu(bar, "mnuEdit", QStringLiteral("&Edit"));
-    addCommand(edit, "mnuEditCut", QStringLiteral("Cu&t"), &frmMain::mnuEditCut_Click, QKeySequence(Qt::CTRL | Qt::Key_X));
-    addCommand(edit, "mnuEditCopy", QStringLiteral("&Copy"), &frmMain::mnuEditCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
-    addCommand(edit, "mnuEditPaste", QStringLiteral("&Paste"), &frmMain::mnuEditPaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
+    addCommand(edit, "mnuEditCut", QStringLiteral("Cu&t"), &frmMain::mnuEditCut_Click,
+               QKeySequence(Qt::CTRL | Qt::Key_X));
+    addCommand(edit, "mnuEditCopy", QStringLiteral("&Copy"), &frmMain::mnuEditCopy_Click,
+               QKeySequence(Qt::CTRL | Qt::Key_C));
+    addCommand(edit, "mnuEditPaste", QStringLiteral("&Paste"), &frmMain::mnuEditPaste_Click,
+               QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu *tools = addMenu(bar, "mnuTools", QStringLiteral("&Tools"));
-    addCommand(tools, "mnuToolsGenerate", QStringLiteral("&Generate Ascii"), &frmMain::mnuToolsGenerate_Click, QKeySequence(Qt::Key_F3));
+    addCommand(tools, "mnuToolsGenerate", QStringLiteral("&Generate Ascii"), &frmMain::mnuToolsGenerate_Click,
+               QKeySequence(Qt::Key_F3));
     addSeparator(tools, "sep6");
     QMenu *compress = addMenu(tools, "mnuCompress", QStringLiteral("&Compress"));
     addCommand(compress, "mnuCompressMac", QStringLiteral("&Compress Macro"), &frmMain::mnuCompressMac_Click);
-    addCommand(compress, "mnuDeCompressMac", QStringLiteral("&DeCompress Macro"), &frmMain::mnuDeCompressMac_Click);
+    addCommand(compress, "mnuDeCompressMac", QStringLiteral("&DeCompress Macro"),
+               &frmMain::mnuDeCompressMac_Click);
     QMenu *project = addMenu(tools, "mnuProject", QStringLiteral("Pr&oject"));
-    addCommand(project, "mnuProjectCompile", QStringLiteral("&Make a Macro Project"), &frmMain::mnuProjectCompile_Click);
+    addCommand(project, "mnuProjectCompile", QStringLiteral("&Make a Macro Project"),
+               &frmMain::mnuProjectCompile_Click);
     addCommand(project, "mnuProjecto", QStringLiteral("&Open a Macro Project"), &frmMain::mnuProjecto_Click);
     addSeparator(project, "sep8");
-    addCommand(project, "mnuProjectOpen", QStringLiteral("&Preview a Macro Project"), &frmMain::mnuProjectOpen_Click);
+    addCommand(project, "mnuProjectOpen", QStringLiteral("&Preview a Macro Project"),
+               &frmMain::mnuProjectOpen_Click);
     addSeparator(tools, "sep3");
     QMenu *filters = addMenu(tools, "mnuFilters", QStringLiteral("&Effects"));
     addCommand(filters, "mnuFilterCompress", QStringLiteral("&Compress"), &frmMain::mnuFilterCompress_Click);
@@ -203,12 +211,16 @@ void frmMain::createActions()
     addCommand(filters, "mnuFilterFlip", QStringLiteral("&Flip"), &frmMain::mnuFilterFlip_Click);
 
     m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("&Window"));
-    addCommand(m_mnuWindow, "mnuWindowNewWindow", QStringLiteral("&New Window"), &frmMain::mnuWindowNewWindow_Click);
+    addCommand(m_mnuWindow, "mnuWindowNewWindow", QStringLiteral("&New Window"),
+               &frmMain::mnuWindowNewWindow_Click);
     addSeparator(m_mnuWindow, "mnuWindowBar0");
     addCommand(m_mnuWindow, "mnuWindowCascade", QStringLiteral("&Cascade"), &frmMain::mnuWindowCascade_Click);
-    addCommand(m_mnuWindow, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal"), &frmMain::mnuWindowTileHorizontal_Click);
-    addCommand(m_mnuWindow, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical"), &frmMain::mnuWindowTileVertical_Click);
-    addCommand(m_mnuWindow, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons"), &frmMain::mnuWindowArrangeIcons_Click);
+    addCommand(m_mnuWindow, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal"),
+               &frmMain::mnuWindowTileHorizontal_Click);
+    addCommand(m_mnuWindow, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical"),
+               &frmMain::mnuWindowTileVertical_Click);
+    addCommand(m_mnuWindow, "mnuWindowArrangeIcons", QStringLiteral("&Arrange Icons"),
+               &frmMain::mnuWindowArrangeIcons_Click);
     m_windowFixedActions = m_mnuWindow->actions();
     connect(m_mnuWindow, &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
 
@@ -230,7 +242,8 @@ void frmMain::createToolBars()
     m_tbToolBar->toggleViewAction()->setVisible(false);
     auto addButton = [this](const QString &key, const char *icon) {
         // One text is the button's key, its tool tip and its image's key.
-        QAction *button = m_tbToolBar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), key);
+        QAction *button =
+            m_tbToolBar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), key);
         button->setObjectName(QStringLiteral("tb") + key);
         button->setData(key);
         button->setToolTip(key);
@@ -375,8 +388,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         // Where the system shows no keyboard lights, follow the lock keys as they are pressed.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat() && (key->key() == Qt::Key_NumLock || key->key() == Qt::Key_CapsLock
-                                     || key->key() == Qt::Key_Insert)) {
+        if (!key->isAutoRepeat() && (key->key() == Qt::Key_NumLock || key->key() == Qt::Key_CapsLock ||
+                                     key->key() == Qt::Key_Insert)) {
             if (key->key() == Qt::Key_NumLock && watched == QApplication::focusWidget())
                 m_numLock = !m_numLock;
             if (key->key() == Qt::Key_CapsLock && watched == QApplication::focusWidget())
@@ -710,8 +723,7 @@ void frmMain::tbToolBar_ButtonClick(QAction *button)
         mnuHelpa_Click();
 }
 
-template<typename Window>
-Window *frmMain::showToolWindow(QPointer<Window> &slot, Window *(frmMain::*make)())
+template <typename Window> Window *frmMain::showToolWindow(QPointer<Window> &slot, Window *(frmMain::*make)())
 {
     if (!slot) {
         Window *window = (this->*make)();
@@ -727,11 +739,26 @@ Window *frmMain::showToolWindow(QPointer<Window> &slot, Window *(frmMain::*make)
     return slot;
 }
 
-Form1 *frmMain::makeForm1() { return new Form1(*m_prompter, this); }
-Form2 *frmMain::makeForm2() { return new Form2(*m_prompter, this); }
-Form3 *frmMain::makeForm3() { return new Form3(*m_prompter, this); }
-Form4 *frmMain::makeForm4() { return new Form4(*m_prompter, this); }
-frmHelp *frmMain::makeHelp() { return new frmHelp(this); }
+Form1 *frmMain::makeForm1()
+{
+    return new Form1(*m_prompter, this);
+}
+Form2 *frmMain::makeForm2()
+{
+    return new Form2(*m_prompter, this);
+}
+Form3 *frmMain::makeForm3()
+{
+    return new Form3(*m_prompter, this);
+}
+Form4 *frmMain::makeForm4()
+{
+    return new Form4(*m_prompter, this);
+}
+frmHelp *frmMain::makeHelp()
+{
+    return new frmHelp(this);
+}
 
 void frmMain::mnuCompressMac_Click()
 {
@@ -772,20 +799,12 @@ void frmMain::mnuProjecto_Click()
 // ---------------------------------------------------------------------------------------
 // The generator and the effects
 
-void frmMain::mnuToolsGenerate_Click()
-{
-}
+void frmMain::mnuToolsGenerate_Click() {}
 
-void frmMain::mnuFilterCompress_Click()
-{
-}
+void frmMain::mnuFilterCompress_Click() {}
 
-void frmMain::mnuFilterFlame_Click()
-{
-}
+void frmMain::mnuFilterFlame_Click() {}
 
-void frmMain::mnuFilterFlip_Click()
-{
-}
+void frmMain::mnuFilterFlip_Click() {}
 
 } // namespace glyphsmith

@@ -126,8 +126,7 @@ private:
     bool askBeforeClosing(frmDocument *document);
     QMdiSubWindow *activeSubWindow() const;
 
-    template<typename Window>
-    Window *showToolWindow(QPointer<Window> &slot, Window *(frmMain::*make)());
+    template <typename Window> Window *showToolWindow(QPointer<Window> &slot, Window *(frmMain::*make)());
     Form1 *makeForm1();
     Form2 *makeForm2();
     Form3 *makeForm3();

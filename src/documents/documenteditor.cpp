@@ -30,8 +30,7 @@ constexpr qsizetype kSlice = 1 << 20;
 
 } // namespace
 
-DocumentEditor::DocumentEditor(QWidget *parent)
-    : QsciScintilla(parent)
+DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
 {
     setUtf8(true);
     setLexer(nullptr);
@@ -53,7 +52,8 @@ DocumentEditor::DocumentEditor(QWidget *parent)
     // Cut, Copy and Paste belong to the main window's commands, which keep the bytes
     // exactly; the editor gives up its own keys for them.
     QsciCommandSet *commands = standardCommands();
-    for (QsciCommand::Command c : {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste}) {
+    for (QsciCommand::Command c :
+         {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste}) {
         if (QsciCommand *command = commands->find(c))
             command->setKey(0);
     }

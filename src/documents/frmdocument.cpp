@@ -10,9 +10,7 @@
 
 namespace glyphsmith {
 
-frmDocument::frmDocument(QWidget *parent)
-    : QWidget(parent)
-    , m_rtfText(new DocumentEditor(this))
+frmDocument::frmDocument(QWidget *parent) : QWidget(parent), m_rtfText(new DocumentEditor(this))
 {
     loadResources();
     setObjectName(QStringLiteral("frmDocument"));

@@ -21,7 +21,10 @@ public:
 
     /// Decides whether a window with changed text may close; asked only when the text
     /// changed since it was created, loaded or last saved. Without one it closes.
-    void setCloseQuestion(std::function<bool(frmDocument *)> question) { m_closeQuestion = std::move(question); }
+    void setCloseQuestion(std::function<bool(frmDocument *)> question)
+    {
+        m_closeQuestion = std::move(question);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

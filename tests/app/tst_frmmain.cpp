@@ -169,7 +169,8 @@ private Q_SLOTS:
         QTest::newRow("31") << 31 << QByteArray("\x7F") << QStringLiteral("\u007F");
         QTest::newRow("159") << 159 << QByteArray("\xFF") << QStringLiteral("ÿ");
         QTest::newRow("160") << 160 << QByteArray("(\\/") << QStringLiteral("(\\/");
-        QTest::newRow("190") << 190 << QByteArray("\xA8`\xB7.,\xB8,.\xB7\xB4\xA8") << QStringLiteral("¨`·.,¸,.·´¨");
+        QTest::newRow("190") << 190 << QByteArray("\xA8`\xB7.,\xB8,.\xB7\xB4\xA8")
+                             << QStringLiteral("¨`·.,¸,.·´¨");
     }
     void paletteItemsAsShown()
     {
@@ -204,8 +205,9 @@ private Q_SLOTS:
                 QVERIFY(tool);
                 QTest::mouseClick(tool, Qt::LeftButton);
             } else if (how == QLatin1String("Ctrl+N")) {
-                QTest::keyClick(main->activeDocument() ? static_cast<QWidget *>(main->activeDocument()->rtfText())
-                                                        : main.get(),
+                QTest::keyClick(main->activeDocument()
+                                    ? static_cast<QWidget *>(main->activeDocument()->rtfText())
+                                    : main.get(),
                                 Qt::Key_N, Qt::ControlModifier);
             } else {
                 action(*main, qPrintable(how))->trigger();
@@ -225,18 +227,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "mnuFile"
-                              << QStringList{"mnuFileNew", "mnuFileOpen", "mnuFileBar0", "mnuFileSave", "sep1", "mnuFileExit"};
+        QTest::newRow("File") << "mnuFile" << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileBar0",
+                                                          "mnuFileSave", "sep1",        "mnuFileExit"};
         QTest::newRow("Edit") << "mnuEdit" << QStringList{"mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
-        QTest::newRow("Tools") << "mnuTools"
-                               << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress", "mnuProject", "sep3", "mnuFilters"};
+        QTest::newRow("Tools") << "mnuTools" << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress",
+                                                            "mnuProject",       "sep3", "mnuFilters"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
-        QTest::newRow("Effects") << "mnuFilters" << QStringList{"mnuFilterCompress", "mnuFilterFlame", "mnuFilterFlip"};
+        QTest::newRow("Effects") << "mnuFilters"
+                                 << QStringList{"mnuFilterCompress", "mnuFilterFlame", "mnuFilterFlip"};
         QTest::newRow("Window") << "mnuWindow"
-                                << QStringList{"mnuWindowNewWindow", "mnuWindowBar0", "mnuWindowCascade",
-                                               "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
+                                << QStringList{"mnuWindowNewWindow",    "mnuWindowBar0",
+                                               "mnuWindowCascade",      "mnuWindowTileHorizontal",
+                                               "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
         QTest::newRow("Help") << "mnuHelp" << QStringList{"mnuHelpa", "sep5", "mnuHelpAbout"};
         QTest::newRow("menu bar") << ""
                                   << QStringList{"mnuFile", "mnuEdit", "mnuTools", "mnuWindow", "mnuHelp"};
@@ -247,8 +251,8 @@ private Q_SLOTS:
         QFETCH(QStringList, items);
         ScriptedPrompter prompter;
         frmMain main(&prompter);
-        const QList<QAction *> actions = menu.isEmpty() ? main.menuBar()->actions()
-                                                        : main.findChild<QMenu *>(menu)->actions();
+        const QList<QAction *> actions =
+            menu.isEmpty() ? main.menuBar()->actions() : main.findChild<QMenu *>(menu)->actions();
         QStringList names;
         for (const QAction *a : actions)
             names.append(a->objectName());
@@ -320,7 +324,8 @@ private Q_SLOTS:
                 QVERIFY(!a->icon().isNull());
             }
         }
-        QCOMPARE(entries, (QStringList{"New", "Open", "Save", "|", "Cut", "Copy", "Paste", "|", "|", "Help"}));
+        QCOMPARE(entries,
+                 (QStringList{"New", "Open", "Save", "|", "Cut", "Copy", "Paste", "|", "|", "Help"}));
     }
 
     // The keys work while the document has the focus, as the user types in it.
@@ -450,7 +455,8 @@ private Q_SLOTS:
         QCOMPARE(main->activeDocument()->windowTitle(), missing);
         QCOMPARE(main->activeDocument()->rtfText()->Text(), QByteArray());
         QCOMPARE(prompter.messages.size(), 1);
-        QVERIFY2(prompter.messages[0].text.contains(displayPath(missing)), qPrintable(prompter.messages[0].text));
+        QVERIFY2(prompter.messages[0].text.contains(displayPath(missing)),
+                 qPrintable(prompter.messages[0].text));
         QCOMPARE(prompter.messages[0].caption, QString::fromUtf8(kProgramTitle));
     }
 
@@ -478,7 +484,8 @@ private Q_SLOTS:
 
         QCOMPARE(fileBytes(path), QByteArray("old contents\r\n"));
         QCOMPARE(prompter.messages.size(), 1);
-        QVERIFY2(prompter.messages[0].text.contains(displayPath(path)), qPrintable(prompter.messages[0].text));
+        QVERIFY2(prompter.messages[0].text.contains(displayPath(path)),
+                 qPrintable(prompter.messages[0].text));
         QVERIFY(main->activeDocument()->rtfText()->isChanged());
 #else
         QSKIP("needs a file size limit");
@@ -494,21 +501,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clipboardBefore");
         QTest::addColumn<QByteArray>("textAfter");
         QTest::addColumn<QString>("clipboardAfter");
-        QTest::newRow("cut a word") << QByteArray("one two three") << 4 << 8 << "mnuEditCut" << "old"
-                                    << QByteArray("one three") << "two ";
-        QTest::newRow("cut nothing") << QByteArray("one two") << 3 << 3 << "mnuEditCut" << "old"
-                                     << QByteArray("one two") << "";
-        QTest::newRow("copy glyphs") << QByteArray("a\xB7\xB8\x9B\r\nb") << 1 << 6 << "mnuEditCopy" << "old"
-                                     << QByteArray("a\xB7\xB8\x9B\r\nb") << QStringLiteral("·¸›\r\n");
-        QTest::newRow("paste over selection") << QByteArray("one two three") << 4 << 7 << "mnuEditPaste" << "|-|"
-                                              << QByteArray("one |-| three") << "|-|";
-        QTest::newRow("paste keeps line ends") << QByteArray("ab") << 1 << 1 << "mnuEditPaste" << "x\ny\rz\r\n"
+        QTest::newRow("cut a word") << QByteArray("one two three") << 4 << 8 << "mnuEditCut"
+                                    << "old" << QByteArray("one three") << "two ";
+        QTest::newRow("cut nothing") << QByteArray("one two") << 3 << 3 << "mnuEditCut"
+                                     << "old" << QByteArray("one two") << "";
+        QTest::newRow("copy glyphs") << QByteArray("a\xB7\xB8\x9B\r\nb") << 1 << 6 << "mnuEditCopy"
+                                     << "old" << QByteArray("a\xB7\xB8\x9B\r\nb")
+                                     << QStringLiteral("·¸›\r\n");
+        QTest::newRow("paste over selection") << QByteArray("one two three") << 4 << 7 << "mnuEditPaste"
+                                              << "|-|" << QByteArray("one |-| three") << "|-|";
+        QTest::newRow("paste keeps line ends") << QByteArray("ab") << 1 << 1 << "mnuEditPaste"
+                                               << "x\ny\rz\r\n"
                                                << QByteArray("ax\ny\rz\r\nb") << "x\ny\rz\r\n";
-        QTest::newRow("paste outside the code page") << QByteArray("ab") << 2 << 2 << "mnuEditPaste"
-                                                     << QStringLiteral("€Ω·") << QByteArray("ab\x80?\xB7")
-                                                     << QStringLiteral("€Ω·");
-        QTest::newRow("paste nothing deletes selection") << QByteArray("one two") << 3 << 7 << "mnuEditPaste" << ""
-                                                         << QByteArray("one") << "";
+        QTest::newRow("paste outside the code page")
+            << QByteArray("ab") << 2 << 2 << "mnuEditPaste" << QStringLiteral("€Ω·")
+            << QByteArray("ab\x80?\xB7") << QStringLiteral("€Ω·");
+        QTest::newRow("paste nothing deletes selection") << QByteArray("one two") << 3 << 7 << "mnuEditPaste"
+                                                         << "" << QByteArray("one") << "";
     }
     void clipboardCommands()
     {
@@ -550,17 +559,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("to");
         QTest::addColumn<QList<QByteArray>>("items");
         QTest::addColumn<QByteArray>("expected"); // "#" marks where the caret ends
-        QTest::newRow("three at the caret") << QByteArray("abcdef") << 3 << 3
-                                            << QList<QByteArray>{"\xB8", ",", "."} << QByteArray("abc\xB8,.#def");
-        QTest::newRow("over a selected word") << QByteArray("one two three") << 4 << 7 << QList<QByteArray>{"|-|"}
-                                              << QByteArray("one |-|# three");
-        QTest::newRow("soft hyphen is one byte") << QByteArray("ab") << 1 << 1 << QList<QByteArray>{"\xAD"}
-                                                 << QByteArray("a\xAD#b");
-        QTest::newRow("DEL is one byte") << QByteArray("ab") << 2 << 2 << QList<QByteArray>{"\x7F"}
-                                         << QByteArray("ab\x7F#");
-        QTest::newRow("longest fragment") << QByteArray("\r\n") << 0 << 0
-                                          << QList<QByteArray>{"\xA8`\xB7.,\xB8,.\xB7\xB4\xA8"}
-                                          << QByteArray("\xA8`\xB7.,\xB8,.\xB7\xB4\xA8#\r\n");
+        QTest::newRow("three at the caret")
+            << QByteArray("abcdef") << 3 << 3 << QList<QByteArray>{"\xB8", ",", "."}
+            << QByteArray("abc\xB8,.#def");
+        QTest::newRow("over a selected word") << QByteArray("one two three") << 4 << 7
+                                              << QList<QByteArray>{"|-|"} << QByteArray("one |-|# three");
+        QTest::newRow("soft hyphen is one byte")
+            << QByteArray("ab") << 1 << 1 << QList<QByteArray>{"\xAD"} << QByteArray("a\xAD#b");
+        QTest::newRow("DEL is one byte")
+            << QByteArray("ab") << 2 << 2 << QList<QByteArray>{"\x7F"} << QByteArray("ab\x7F#");
+        QTest::newRow("longest fragment")
+            << QByteArray("\r\n") << 0 << 0 << QList<QByteArray>{"\xA8`\xB7.,\xB8,.\xB7\xB4\xA8"}
+            << QByteArray("\xA8`\xB7.,\xB8,.\xB7\xB4\xA8#\r\n");
     }
     void paletteDoubleClickInserts()
     {
@@ -663,7 +673,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("written");
-        QTest::newRow("unchanged closes at once") << false << int(Prompter::SaveChoice::Cancel) << true << false;
+        QTest::newRow("unchanged closes at once")
+            << false << int(Prompter::SaveChoice::Cancel) << true << false;
         QTest::newRow("save") << true << int(Prompter::SaveChoice::Save) << true << true;
         QTest::newRow("discard") << true << int(Prompter::SaveChoice::Discard) << true << false;
         QTest::newRow("cancel") << true << int(Prompter::SaveChoice::Cancel) << false << false;
@@ -732,11 +743,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Compress Macro") << "mnuCompressMac" << "glyphsmith::Form1";
-        QTest::newRow("DeCompress Macro") << "mnuDeCompressMac" << "glyphsmith::Form2";
-        QTest::newRow("Make a Macro Project") << "mnuProjectCompile" << "glyphsmith::Form3";
-        QTest::newRow("Preview a Macro Project") << "mnuProjectOpen" << "glyphsmith::Form4";
-        QTest::newRow("Help") << "mnuHelpa" << "glyphsmith::frmHelp";
+        QTest::newRow("Compress Macro") << "mnuCompressMac"
+                                        << "glyphsmith::Form1";
+        QTest::newRow("DeCompress Macro") << "mnuDeCompressMac"
+                                          << "glyphsmith::Form2";
+        QTest::newRow("Make a Macro Project") << "mnuProjectCompile"
+                                              << "glyphsmith::Form3";
+        QTest::newRow("Preview a Macro Project") << "mnuProjectOpen"
+                                                 << "glyphsmith::Form4";
+        QTest::newRow("Help") << "mnuHelpa"
+                              << "glyphsmith::frmHelp";
     }
     void toolWindowsOpenOnceAndStayOnTop()
     {

@@ -40,10 +40,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("all 256 bytes") << allBytes();
-        QTest::newRow("NUL and SUB inside lines") << QByteArray("a\0b\x1A" "c\r\n\0\0", 9);
+        QTest::newRow("NUL and SUB inside lines") << QByteArray("a\0b\x1A"
+                                                                "c\r\n\0\0",
+                                                                9);
         QTest::newRow("mixed line ends") << QByteArray("one\r\ntwo\nthree\rfour\n\rfive\r\r\n");
         QTest::newRow("unassigned and invisible bytes") << QByteArray("\x81\x8D\x8F\x90\x9D\xA0\xAD\x7F");
-        QTest::newRow("glyph art") << QByteArray("\xB8,.-~\xB7\xB4\xA8\xAF\xA8`\xB7~-.,\xB8\r\n(\\/) |-| \x9B\x8B");
+        QTest::newRow("glyph art") << QByteArray(
+            "\xB8,.-~\xB7\xB4\xA8\xAF\xA8`\xB7~-.,\xB8\r\n(\\/) |-| \x9B\x8B");
     }
     void textKeepsEveryByte()
     {
@@ -64,14 +67,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("inserted");
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<int>("caret");
-        QTest::newRow("insert at caret") << QByteArray("abcd") << 2 << 2 << QByteArray("|-|") << QByteArray("ab|-|cd") << 5;
-        QTest::newRow("replace a word") << QByteArray("one two three") << 4 << 7 << QByteArray("|-|")
-                                        << QByteArray("one |-| three") << 7;
-        QTest::newRow("replace backwards selection") << QByteArray("one two") << 7 << 4 << QByteArray("\xB7")
-                                                     << QByteArray("one \xB7") << 5;
+        QTest::newRow("insert at caret")
+            << QByteArray("abcd") << 2 << 2 << QByteArray("|-|") << QByteArray("ab|-|cd") << 5;
+        QTest::newRow("replace a word")
+            << QByteArray("one two three") << 4 << 7 << QByteArray("|-|") << QByteArray("one |-| three") << 7;
+        QTest::newRow("replace backwards selection")
+            << QByteArray("one two") << 7 << 4 << QByteArray("\xB7") << QByteArray("one \xB7") << 5;
         QTest::newRow("high bytes and NUL") << QByteArray("\xA8\xA8") << 1 << 1 << QByteArray("\0\xFF\x80", 3)
                                             << QByteArray("\xA8\0\xFF\x80\xA8", 5) << 4;
-        QTest::newRow("empty deletes selection") << QByteArray("a\r\nb") << 0 << 3 << QByteArray() << QByteArray("b") << 0;
+        QTest::newRow("empty deletes selection")
+            << QByteArray("a\r\nb") << 0 << 3 << QByteArray() << QByteArray("b") << 0;
     }
     void selTextReplacesSelectionOrInsertsAtCaret()
     {
@@ -84,7 +89,9 @@ private Q_SLOTS:
         DocumentEditor editor;
         editor.setText(text);
         // Positions in the editor count UTF-8 bytes; turn byte offsets of the text into them.
-        auto position = [&](int offset) { return int(QString::fromLatin1(text.left(offset)).toUtf8().size()); };
+        auto position = [&](int offset) {
+            return int(QString::fromLatin1(text.left(offset)).toUtf8().size());
+        };
         const bool highBytes = std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; });
         if (highBytes) {
             // Every high byte here takes two UTF-8 bytes.
@@ -107,11 +114,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inputMethod");
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("ASCII") << QStringLiteral("abc") << false << QByteArray("abc");
-        QTest::newRow("code page glyphs") << QStringLiteral("€·¸«»˜›") << false << QByteArray("\x80\xB7\xB8\xAB\xBB\x98\x9B");
+        QTest::newRow("code page glyphs")
+            << QStringLiteral("€·¸«»˜›") << false << QByteArray("\x80\xB7\xB8\xAB\xBB\x98\x9B");
         QTest::newRow("Greek and CJK") << QStringLiteral("aΩ中b") << false << QByteArray("a??b");
         QTest::newRow("composed glyphs") << QStringLiteral("¨`·.,¸") << true << QByteArray("\xA8`\xB7.,\xB8");
-        QTest::newRow("composed emoji is one character") << QStringLiteral("x\U0001F600y") << true << QByteArray("x?y");
-        QTest::newRow("composed C1 control without a byte") << QStringLiteral("a\u0080\u0081") << true << QByteArray("a?\x81");
+        QTest::newRow("composed emoji is one character")
+            << QStringLiteral("x\U0001F600y") << true << QByteArray("x?y");
+        QTest::newRow("composed C1 control without a byte")
+            << QStringLiteral("a\u0080\u0081") << true << QByteArray("a?\x81");
     }
     void typedCharactersBecomeCodePageBytes()
     {
