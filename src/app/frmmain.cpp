@@ -4,12 +4,14 @@
 #include "app/palette.h"
 #include "app/prompter.h"
 #include "app/resources.h"
+#include "app/scratchtext.h"
 #include "app/toolwindow.h"
 #include "compression/form1.h"
 #include "compression/form2.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/frmdocument.h"
+#include "effects/transforms.h"
 #include "help/frmabout.h"
 #include "help/frmhelp.h"
 #include "projects/form3.h"
@@ -29,7 +31,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
@@ -303,10 +304,8 @@ void frmMain::createToolBars()
     m_List2->setSortingEnabled(false);
     m_List2->hide();
 
-    m_Text1 = new QLineEdit(holder);
+    m_Text1 = new ScratchText(holder);
     m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setMaxLength(INT_MAX);
-    m_Text1->hide();
 
     holder->setFixedSize(m_List1->geometry().right() + 4, m_List1->height() + 2);
     m_Toolbar1->addWidget(holder);
@@ -799,12 +798,52 @@ void frmMain::mnuProjecto_Click()
 // ---------------------------------------------------------------------------------------
 // The generator and the effects
 
-void frmMain::mnuToolsGenerate_Click() {}
+// Each command acts on the document that is active when it runs and does nothing when
+// there is none. An effect reads the whole text, computes the result in Text1 in one
+// pass, and puts it back as one step that Undo takes back.
 
-void frmMain::mnuFilterCompress_Click() {}
+QByteArray frmMain::fn5128(QByteArrayView text) const
+{
+    return glyphsmith::fn5128(text);
+}
 
-void frmMain::mnuFilterFlame_Click() {}
+QByteArray frmMain::fn5198(QByteArrayView text) const
+{
+    return glyphsmith::fn5198(text);
+}
 
-void frmMain::mnuFilterFlip_Click() {}
+void frmMain::mnuToolsGenerate_Click()
+{
+    if (frmDocument *document = activeDocument())
+        document->rtfText()->setSelText(buildDecoratedLine(m_drawSource()));
+}
+
+void frmMain::mnuFilterCompress_Click()
+{
+    frmDocument *document = activeDocument();
+    if (!document)
+        return;
+    m_Text1->setText(document->rtfText()->Text());
+    m_Text1->setText(fn5198(m_Text1->Text()));
+    document->rtfText()->replaceAllText(m_Text1->Text());
+}
+
+void frmMain::mnuFilterFlame_Click()
+{
+    frmDocument *document = activeDocument();
+    if (!document)
+        return;
+    m_Text1->setText(applyFlame(document->rtfText()->Text()));
+    document->rtfText()->replaceAllText(m_Text1->Text());
+}
+
+void frmMain::mnuFilterFlip_Click()
+{
+    frmDocument *document = activeDocument();
+    if (!document)
+        return;
+    m_Text1->setText(flipText(document->rtfText()->Text()));
+    document->rtfText()->replaceAllText(m_Text1->Text());
+}
 
 } // namespace glyphsmith

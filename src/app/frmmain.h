@@ -5,11 +5,14 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "effects/generator.h"
+
+#include <functional>
+
 #include <memory>
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
@@ -27,6 +30,7 @@ class Form2;
 class Form3;
 class Form4;
 class frmHelp;
+class ScratchText;
 
 /// The main window: the workspace of document windows with its menus, the toolbar, the
 /// glyph palette bar and the status bar. Every command of the program starts here.
@@ -63,7 +67,8 @@ public:
 
     QListWidget *List1() const { return m_List1; }
     QListWidget *List2() const { return m_List2; }
-    QLineEdit *Text1() const { return m_Text1; }
+    /// The hidden working buffer of the effects; after an effect it holds the document's text.
+    ScratchText *Text1() const { return m_Text1; }
     QMdiArea *workspace() const { return m_mdiArea; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     QStatusBar *sbStatusBar() const;
@@ -75,6 +80,15 @@ public:
     /// Writes the active document's text and CR LF to a file. False, after saying why,
     /// when there is no active document or the write fails.
     bool CloseFile(const QString &path);
+
+    /// The Flip effect's reversal: the characters of `text` in opposite order.
+    QByteArray fn5128(QByteArrayView text) const;
+
+    /// The Compress effect's substitution of `text`.
+    QByteArray fn5198(QByteArrayView text) const;
+
+    /// Where Generate Ascii takes its three draws from: the clock, unless a test says otherwise.
+    void setDrawSource(std::function<Draws()> source) { m_drawSource = std::move(source); }
 
     /// Waits that many seconds while events keep flowing; 0 returns at once.
     static void pause(double seconds);
@@ -144,13 +158,15 @@ private:
     QToolBar *m_Toolbar1 = nullptr;
     QListWidget *m_List1 = nullptr;
     QListWidget *m_List2 = nullptr;
-    QLineEdit *m_Text1 = nullptr;
+    ScratchText *m_Text1 = nullptr;
     QMenu *m_mnuWindow = nullptr;
     QList<QAction *> m_windowFixedActions;
     QLabel *m_panels[6] = {};
     QTimer *m_clock = nullptr;
     bool m_numLock = false;
     bool m_capsLock = false;
+
+    std::function<Draws()> m_drawSource = drawsFromClock;
 
     QPointer<Form1> m_Form1;
     QPointer<Form2> m_Form2;

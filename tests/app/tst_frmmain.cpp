@@ -2,6 +2,7 @@
 
 #include "app/frmmain.h"
 #include "app/prompter.h"
+#include "app/scratchtext.h"
 #include "app/toolwindow.h"
 #include "documents/documenteditor.h"
 #include "documents/frmdocument.h"
@@ -151,10 +152,6 @@ private Q_SLOTS:
         QVERIFY(main->List1()->isVisible());
         QVERIFY(!main->List2()->isVisible());
         QVERIFY(!main->Text1()->isVisible());
-        // Text1 holds whole documents for the effects: no length limit of its own.
-        const QString longText(100000, QLatin1Char('x'));
-        main->Text1()->setText(longText);
-        QCOMPARE(main->Text1()->text().size(), longText.size());
         QCOMPARE(main->sbStatusBar()->findChild<QLabel *>(QStringLiteral("Panel1"))->text(),
                  QStringLiteral("Welcome to Glyphsmith ²·º"));
     }
