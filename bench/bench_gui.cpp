@@ -164,6 +164,47 @@ void BM_PlainTextEditSameDocument(benchmark::State &state)
 }
 BENCHMARK(BM_PlainTextEditSameDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The effects as the menu runs them on a 10 MB document in a window: read the whole text,
+// transform it, put it back as one undo step. Spaces, "O" and strokes make Compress work.
+void BM_EffectCommand(benchmark::State &state)
+{
+    static const QByteArray text = [] {
+        QByteArray art = glyphArt(10 * 1000 * 1000);
+        for (qsizetype i = 0; i < art.size(); i += 3) {
+            if (art[i] != '\r' && art[i] != '\n')
+                art[i] = (i % 21 == 0) ? 'O' : ' ';
+        }
+        return art;
+    }();
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.show();
+    frmDocument *document = main.NewDocument();
+    void (frmMain::*command)() = nullptr;
+    switch (state.range(0)) {
+    case 0:
+        command = &frmMain::mnuFilterCompress_Click;
+        state.SetLabel("Compress");
+        break;
+    case 1:
+        command = &frmMain::mnuFilterFlip_Click;
+        state.SetLabel("Flip");
+        break;
+    default:
+        command = &frmMain::mnuFilterFlame_Click;
+        state.SetLabel("Flame");
+        break;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        document->rtfText()->setText(text);
+        state.ResumeTiming();
+        (main.*command)();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
