@@ -37,10 +37,24 @@ die() {
 }
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The build type of the tree a glyphsmith-cli was built in, if it can be told.
+build_type() {
+    sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$(dirname "$1")/../CMakeCache.txt" 2>/dev/null || true
+}
 if [ $# -eq 1 ]; then
     cli=$1
 else
-    cli=$(ls -t "$root"/build*/src/glyphsmith-cli 2>/dev/null | head -n 1 || true)
+    # The newest Release build, else the newest build of any type.
+    cli=
+    newest=
+    while IFS= read -r candidate; do
+        [ -n "$newest" ] || newest=$candidate
+        if [ "$(build_type "$candidate")" = Release ]; then
+            cli=$candidate
+            break
+        fi
+    done < <(ls -t "$root"/build*/src/glyphsmith-cli 2>/dev/null || true)
+    cli=${cli:-$newest}
     [ -n "$cli" ] || die "no build*/src/glyphsmith-cli under $root; build it or name it"
 fi
 [ -x "$cli" ] || die "$cli is not an executable"
@@ -140,7 +154,7 @@ cmp -s "$work/sample.flipped" "$work/sample.rev" ||
     echo "NOTE: rev does not mirror the sample's lines as glyphsmith-cli effect flip does"
 
 # ---- timing --------------------------------------------------------------------------
-echo "Timing on $(wc -c <"$text") bytes ($(wc -l <"$text") lines) with $cli"
+echo "Timing on $(wc -c <"$text") bytes ($(wc -l <"$text") lines) with $cli (build type: $(build_type "$cli" | grep . || echo unknown))"
 hyperfine --warmup 1 --runs 5 --style basic --export-json "$json" --export-csv "$work/results.csv" \
     -n encode "'$cli' encode '$text' > /dev/null" \
     -n tr "tr '$tr_from' '$tr_to' < '$text' > /dev/null" \
