@@ -1,8 +1,9 @@
-// glyphsmith-cli: the effects, the generator, compressed macro files, macro projects and
-// the palette from the command line. A thin layer over the core: it parses arguments,
+// glyphsmith-cli: the effects, the generator, compressed macro files, macro projects,
+// the palette and pictures of macros from the command line. A thin layer over the core: it parses arguments,
 // moves bytes between files and the standard streams, and reports the core's errors.
 
 #include "app/palette.h"
+#include "cli/render.h"
 #include "compression/archive.h"
 #include "compression/coding.h"
 #include "effects/generator.h"
@@ -17,11 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #ifdef _WIN32
@@ -400,6 +403,84 @@ int runPalette(const QCommandLineParser &, const QStringList &args)
     return output(out);
 }
 
+
+void renderOptions(QCommandLineParser &parser)
+{
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("Write the PNG picture to <OUT> (\"-\": standard output)."),
+                      QStringLiteral("OUT")});
+    parser.addOption({QStringLiteral("font-size"),
+                      QStringLiteral("The size of the glyphs in points (default 9.75, as a document window)."),
+                      QStringLiteral("PT"), QStringLiteral("9.75")});
+    parser.addOption({QStringLiteral("foreground"),
+                      QStringLiteral("The colour of the glyphs: a name or #rrggbb (default black)."),
+                      QStringLiteral("COLOR"), QStringLiteral("black")});
+    parser.addOption({QStringLiteral("background"),
+                      QStringLiteral("The colour of the paper: a name, #rrggbb, #aarrggbb or transparent "
+                                     "(default white)."),
+                      QStringLiteral("COLOR"), QStringLiteral("white")});
+    parser.addOption({QStringLiteral("margin"),
+                      QStringLiteral("Empty pixels around the text (default 8)."), QStringLiteral("PX"),
+                      QStringLiteral("8")});
+    parser.addOption({QStringLiteral("scale"),
+                      QStringLiteral("Multiply every length, for a large crisp picture (default 1, at most 16)."),
+                      QStringLiteral("S"), QStringLiteral("1")});
+}
+
+int runRender(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QString command = QStringLiteral("render");
+    if (args.size() > 1)
+        return usageError(QStringLiteral("render takes one file at most"), command);
+    if (!parser.isSet(QStringLiteral("output")))
+        return usageError(QStringLiteral("Name the picture to write with -o OUT.png"), command);
+    const QString out = parser.value(QStringLiteral("output"));
+    if (out.isEmpty())
+        return usageError(QStringLiteral("The picture's name is empty"), command);
+
+    RenderStyle style;
+    bool ok = false;
+    const QString sizeText = parser.value(QStringLiteral("font-size"));
+    style.fontSize = sizeText.toDouble(&ok);
+    if (!ok || !(style.fontSize >= 1 && style.fontSize <= 500))
+        return usageError(QStringLiteral("--font-size needs a number of points from 1 to 500, not \"%1\"")
+                              .arg(sizeText),
+                          command);
+    const QString marginText = parser.value(QStringLiteral("margin"));
+    style.margin = marginText.toInt(&ok, 10);
+    if (!ok || style.margin < 0 || style.margin > 1000)
+        return usageError(
+            QStringLiteral("--margin needs a whole number of pixels from 0 to 1000, not \"%1\"").arg(marginText),
+            command);
+    const QString scaleText = parser.value(QStringLiteral("scale"));
+    style.scale = scaleText.toDouble(&ok);
+    if (!ok || !(style.scale >= 0.25 && style.scale <= 16))
+        return usageError(QStringLiteral("--scale needs a number from 0.25 to 16, not \"%1\"").arg(scaleText),
+                          command);
+    for (const auto &[name, colour] : {std::pair{QStringLiteral("foreground"), &style.foreground},
+                                       std::pair{QStringLiteral("background"), &style.background}}) {
+        const QString value = parser.value(name);
+        *colour = QColor::fromString(value);
+        if (!colour->isValid())
+            return usageError(QStringLiteral("--%1 needs a colour name or #rrggbb, not \"%2\"").arg(name, value),
+                              command);
+    }
+
+    QByteArray text;
+    QString error;
+    if (!readInput(args.value(0), &text, &error))
+        return failure(error);
+    const QImage image = renderText(text, style, &error);
+    if (image.isNull())
+        return failure(error);
+    const QByteArray png = pngBytes(image);
+    if (out == QLatin1String("-"))
+        return output(png);
+    if (!writeWholeFile(out, png, &error))
+        return failure(error);
+    return ExitOk;
+}
+
 const Command kCommands[] = {
     {"effect",
      "flip|compress|flame [FILE]",
@@ -474,6 +555,15 @@ const Command kCommands[] = {
      {},
      noOptions,
      runPalette},
+    {"render",
+     "[FILE] -o OUT.png [options]",
+     "Draw a text as a PNG picture",
+     "Draws a text as a document window shows it (Arial, the same line ends, each byte\n"
+     "as its Windows-1252 glyph) and writes the picture as PNG. A line end at the very\n"
+     "end of the text adds no empty line.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     renderOptions,
+     runRender},
 };
 
 const Command *findCommand(const QString &name)
@@ -488,7 +578,7 @@ const Command *findCommand(const QString &name)
 QString toolDescription()
 {
     QString text =
-        QStringLiteral("Glyph art effects, compressed macro files and macro projects.\n"
+        QStringLiteral("Glyph art effects, compressed macro files, macro projects and pictures of macros.\n"
                        "A FILE of \"-\", or none, is standard input; results go to standard output.\n\n"
                        "Commands:\n");
     for (const Command &c : kCommands) {
@@ -544,6 +634,16 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(parser, parser.positionalArguments().mid(1));
 }
 
+// True when the command is render: the first argument that is not an option of the tool.
+bool drawsPictures(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-')
+            return std::strcmp(argv[i], "render") == 0;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -552,7 +652,18 @@ int main(int argc, char *argv[])
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    QCoreApplication app(argc, argv);
+    // Drawing needs the GUI library, always without a display; every other command
+    // starts as a plain core application, which is quicker.
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPictures(argc, argv)) {
+        // The tool's stderr holds its own messages only, not the GUI library's notes
+        // about the missing desktop session.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QLatin1String(kTool));
     QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
 

@@ -1,0 +1,212 @@
+#include "render.h"
+
+#include "text/codec.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <vector>
+
+namespace glyphsmith {
+namespace {
+
+// A document window measures and draws at the screen's 96 dots per inch; the pictures
+// do the same, whatever the image format's default.
+constexpr int kDotsPerMeter = 3780; // 96 dpi
+constexpr int kTabSpaces = 8;
+// Room either side of a control character's name inside its box.
+constexpr double kBoxPadding = 2.0;
+
+const char *const kControlNames[32] = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+// The five bytes that Windows-1252 leaves unassigned stand for C1 control characters.
+const char *highControlName(uchar byte)
+{
+    switch (byte) {
+    case 0x81: return "HOP";
+    case 0x8D: return "RI";
+    case 0x8F: return "SS3";
+    case 0x90: return "DCS";
+    case 0x9D: return "OSC";
+    default: return nullptr;
+    }
+}
+
+// The short name a control character is shown by, or null for a character with a glyph.
+const char *controlName(uchar byte)
+{
+    if (byte < 0x20)
+        return kControlNames[byte];
+    if (byte == 0x7F)
+        return "DEL";
+    return highControlName(byte);
+}
+
+// One piece of a line: a run of glyphs, a tab, or one control character.
+struct Piece
+{
+    enum Kind { Glyphs, Tab, Control } kind;
+    QString text; // the glyphs, or the control character's name
+    double x = 0;
+    double width = 0;
+};
+
+struct Line
+{
+    std::vector<Piece> pieces;
+    double width = 0;
+};
+
+// The text's lines, as the editor breaks them: at CR LF, at LF and at a bare CR.
+std::vector<QByteArrayView> splitLines(QByteArrayView text)
+{
+    std::vector<QByteArrayView> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.push_back(text.sliced(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    // The editor shows an empty last line after a final line end; a picture does not.
+    if (start < n || lines.empty())
+        lines.push_back(text.sliced(start));
+    return lines;
+}
+
+Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
+{
+    Line line;
+    const double tabWidth = kTabSpaces * metrics.horizontalAdvance(QLatin1Char(' '));
+    double x = 0;
+    QString run;
+    auto endRun = [&] {
+        if (run.isEmpty())
+            return;
+        const double width = metrics.horizontalAdvance(run);
+        line.pieces.push_back({Piece::Glyphs, run, x, width});
+        x += width;
+        run.clear();
+    };
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        if (byte == '\t') {
+            endRun();
+            const double next = (std::floor(x / tabWidth) + 1) * tabWidth;
+            line.pieces.push_back({Piece::Tab, {}, x, next - x});
+            x = next;
+        } else if (const char *name = controlName(byte)) {
+            endRun();
+            const QString text = QLatin1String(name);
+            const double width = metrics.horizontalAdvance(text) + 2 * kBoxPadding;
+            line.pieces.push_back({Piece::Control, text, x, width});
+            x += width;
+        } else {
+            run.append(QChar(cp1252::toUnicode(byte)));
+        }
+    }
+    endRun();
+    line.width = x;
+    return line;
+}
+
+} // namespace
+
+QFont documentFont(double pointSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
+{
+    const QFont font = documentFont(style.fontSize);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(kDotsPerMeter);
+    probe.setDotsPerMeterY(kDotsPerMeter);
+    const QFontMetricsF metrics(font, &probe);
+    // The editor's line height: whole pixels above and below the baseline.
+    const double ascent = std::ceil(metrics.ascent());
+    const double lineHeight = ascent + std::ceil(metrics.descent());
+
+    std::vector<Line> lines;
+    double width = 0;
+    for (QByteArrayView bytes : splitLines(text)) {
+        lines.push_back(layoutLine(bytes, metrics));
+        width = std::max(width, lines.back().width);
+    }
+
+    const double logicalWidth = std::ceil(width) + 2.0 * style.margin;
+    const double logicalHeight = lineHeight * double(lines.size()) + 2.0 * style.margin;
+    const double pixelWidth = std::ceil(logicalWidth * style.scale);
+    const double pixelHeight = std::ceil(logicalHeight * style.scale);
+    if (pixelWidth > kMaxRenderSide || pixelHeight > kMaxRenderSide) {
+        *error = QStringLiteral("The picture would be %1 x %2 pixels; the largest side is %3.")
+                     .arg(pixelWidth, 0, 'f', 0)
+                     .arg(pixelHeight, 0, 'f', 0)
+                     .arg(kMaxRenderSide);
+        return {};
+    }
+
+    const bool opaque = style.background.alpha() == 255;
+    QImage image(std::max(1, int(pixelWidth)), std::max(1, int(pixelHeight)),
+                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    image.setDevicePixelRatio(style.scale);
+    image.fill(style.background);
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    const double boxRadius = lineHeight / 6;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double top = style.margin + lineHeight * double(i);
+        const double baseline = top + ascent;
+        for (const Piece &piece : lines[i].pieces) {
+            const double x = style.margin + piece.x;
+            switch (piece.kind) {
+            case Piece::Glyphs:
+                painter.setPen(style.foreground);
+                painter.drawText(QPointF(x, baseline), piece.text);
+                break;
+            case Piece::Tab:
+                break;
+            case Piece::Control: {
+                // As the editor shows it: the name in paper colour on a box of ink.
+                QPainterPath box;
+                box.addRoundedRect(QRectF(x, top + 1, piece.width, lineHeight - 2), boxRadius, boxRadius);
+                painter.fillPath(box, style.foreground);
+                painter.setPen(style.background.alpha() == 0 ? QColor(Qt::white) : style.background);
+                painter.drawText(QPointF(x + kBoxPadding, baseline), piece.text);
+                break;
+            }
+            }
+        }
+    }
+    painter.end();
+    return image;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace glyphsmith
