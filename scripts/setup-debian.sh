@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libqscintilla2-qt6-dev
   fonts-liberation fontconfig
-  libbenchmark-dev hyperfine
+  libbenchmark-dev hyperfine locales
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev
 )
