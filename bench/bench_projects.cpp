@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -104,6 +108,39 @@ void BM_OpenProjectIntoWindows(benchmark::State &state)
     state.counters["heap_bytes_per_document"] = perDocument;
 }
 BENCHMARK(BM_OpenProjectIntoWindows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer: the same number of windows, each a bare label, added to a bare workspace and
+// shown and activated one by one. What the workspace itself costs for so many windows,
+// without any editor, file or project work of ours.
+void BM_BareWorkspaceSameWindowCount(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<QMainWindow>();
+        auto *area = new QMdiArea;
+        window->setCentralWidget(area);
+        window->resize(800, 600);
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        for (int i = 0; i < kMacros; ++i) {
+            auto *label = new QLabel(QStringLiteral("x"));
+            label->setWindowTitle(QStringLiteral("Macro %1").arg(i + 2));
+            QMdiSubWindow *sub = area->addSubWindow(label);
+            sub->resize(440, 280);
+            sub->show();
+            area->setActiveSubWindow(sub);
+        }
+
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["documents"] = kMacros;
+}
+BENCHMARK(BM_BareWorkspaceSameWindowCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
