@@ -18,6 +18,7 @@
 #include "projects/form4.h"
 #include "projects/openproject.h"
 #include "text/codec.h"
+#include "text/fileio.h"
 #include "text/programtext.h"
 
 #include <QAction>
@@ -26,9 +27,12 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -36,11 +40,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <climits>
 
@@ -130,6 +136,7 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     createStatusBar();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::updateKeyPanels);
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
 
     resize(660, 500);
 }
@@ -551,6 +558,75 @@ void frmMain::OpenFile(const QString &path)
         return;
     }
     document->rtfText()->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------
+// Files dropped on the window
+
+namespace {
+
+// The local files a drag carries; none when it carries anything else.
+QStringList droppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedPaths(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (droppedPaths(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    openDroppedFiles(paths);
+}
+
+void frmMain::openDroppedFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            m_prompter->message(this,
+                                QStringLiteral("\"%1\" is a folder. Drop files on the window to open them.")
+                                    .arg(displayPath(path)),
+                                Prompter::Icon::Warning);
+        } else if (info.suffix().compare(QLatin1String("mrp"), Qt::CaseInsensitive) == 0) {
+            openMacroProjectFile(*this, path);
+        } else {
+            // No window is made once the document counter is spent.
+            const int opened = m_documentCount;
+            OpenFile(path);
+            frmDocument *document = activeDocument();
+            if (document && m_documentCount != opened)
+                document->setWindowTitle(path);
+        }
+    }
 }
 
 void frmMain::mnuFileSave_Click()

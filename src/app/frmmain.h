@@ -77,6 +77,11 @@ public:
     /// window empty and says why.
     void OpenFile(const QString &path);
 
+    /// Opens files as they come from a drop or the command line: a macro project (*.mrp)
+    /// as Open a Macro Project does, any other file in its own document window captioned
+    /// with its path, as Open does. A folder is not opened; a message says so.
+    void openDroppedFiles(const QStringList &paths);
+
     /// Writes the active document's text and CR LF to a file. False, after saying why,
     /// when there is no active document or the write fails.
     bool CloseFile(const QString &path);
@@ -123,6 +128,9 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createActions();

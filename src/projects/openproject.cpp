@@ -37,10 +37,15 @@ void openMacroProject(frmMain &main)
     dialog.Filter = QString::fromUtf8(kProjectFilter);
     if (!prompter.showOpen(&main, dialog) || dialog.FileName.isEmpty())
         return;
+    openMacroProjectFile(main, dialog.FileName);
+}
 
+void openMacroProjectFile(frmMain &main, const QString &path)
+{
+    Prompter &prompter = main.prompter();
     QListWidget *entries = main.List2();
     entries->clear();
-    const ProjectRead read = ReadProjectEntries(dialog.FileName);
+    const ProjectRead read = ReadProjectEntries(path);
     switch (read.status) {
     case ProjectStatus::CannotRead:
         prompter.message(&main, read.error, Prompter::Icon::Warning);
@@ -55,14 +60,14 @@ void openMacroProject(frmMain &main)
 
     QStringList unreadable;
     for (int i = 0; i < entries->count(); ++i) {
-        const QString path = entries->item(i)->text();
+        const QString entry = entries->item(i)->text();
         frmDocument *document = main.NewDocument();
         if (!document)
             break; // the document counter is spent
-        document->setWindowTitle(path);
+        document->setWindowTitle(entry);
         QByteArray text;
         QString error;
-        if (readDocumentFile(path, &text, &error))
+        if (readDocumentFile(entry, &text, &error))
             document->rtfText()->setText(text);
         else
             unreadable.append(error);

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace glyphsmith {
 
 class frmMain;
@@ -9,5 +11,9 @@ class frmMain;
 /// macro's path. The last one is left active. Entries whose files cannot be read get
 /// their (empty) windows all the same, and one message then names them.
 void openMacroProject(frmMain &main);
+
+/// Opens the macros of the project file at `path` as Open a Macro Project does once a
+/// file is chosen; a dropped project comes this way.
+void openMacroProjectFile(frmMain &main, const QString &path);
 
 } // namespace glyphsmith
