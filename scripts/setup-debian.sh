@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev hyperfine locales
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev
+  desktop-file-utils appstream shared-mime-info dpkg-dev groff-base file
 )
 
 missing=()
