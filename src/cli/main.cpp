@@ -403,15 +403,15 @@ int runPalette(const QCommandLineParser &, const QStringList &args)
     return output(out);
 }
 
-
 void renderOptions(QCommandLineParser &parser)
 {
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("Write the PNG picture to <OUT> (\"-\": standard output)."),
                       QStringLiteral("OUT")});
-    parser.addOption({QStringLiteral("font-size"),
-                      QStringLiteral("The size of the glyphs in points (default 9.75, as a document window)."),
-                      QStringLiteral("PT"), QStringLiteral("9.75")});
+    parser.addOption(
+        {QStringLiteral("font-size"),
+         QStringLiteral("The size of the glyphs in points (default 9.75, as a document window)."),
+         QStringLiteral("PT"), QStringLiteral("9.75")});
     parser.addOption({QStringLiteral("foreground"),
                       QStringLiteral("The colour of the glyphs: a name or #rrggbb (default black)."),
                       QStringLiteral("COLOR"), QStringLiteral("black")});
@@ -419,12 +419,12 @@ void renderOptions(QCommandLineParser &parser)
                       QStringLiteral("The colour of the paper: a name, #rrggbb, #aarrggbb or transparent "
                                      "(default white)."),
                       QStringLiteral("COLOR"), QStringLiteral("white")});
-    parser.addOption({QStringLiteral("margin"),
-                      QStringLiteral("Empty pixels around the text (default 8)."), QStringLiteral("PX"),
-                      QStringLiteral("8")});
-    parser.addOption({QStringLiteral("scale"),
-                      QStringLiteral("Multiply every length, for a large crisp picture (default 1, at most 16)."),
-                      QStringLiteral("S"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("margin"), QStringLiteral("Empty pixels around the text (default 8)."),
+                      QStringLiteral("PX"), QStringLiteral("8")});
+    parser.addOption(
+        {QStringLiteral("scale"),
+         QStringLiteral("Multiply every length, for a large crisp picture (0.25 to 16, default 1)."),
+         QStringLiteral("S"), QStringLiteral("1")});
 }
 
 int runRender(const QCommandLineParser &parser, const QStringList &args)
@@ -443,15 +443,15 @@ int runRender(const QCommandLineParser &parser, const QStringList &args)
     const QString sizeText = parser.value(QStringLiteral("font-size"));
     style.fontSize = sizeText.toDouble(&ok);
     if (!ok || !(style.fontSize >= 1 && style.fontSize <= 500))
-        return usageError(QStringLiteral("--font-size needs a number of points from 1 to 500, not \"%1\"")
-                              .arg(sizeText),
-                          command);
+        return usageError(
+            QStringLiteral("--font-size needs a number of points from 1 to 500, not \"%1\"").arg(sizeText),
+            command);
     const QString marginText = parser.value(QStringLiteral("margin"));
     style.margin = marginText.toInt(&ok, 10);
     if (!ok || style.margin < 0 || style.margin > 1000)
-        return usageError(
-            QStringLiteral("--margin needs a whole number of pixels from 0 to 1000, not \"%1\"").arg(marginText),
-            command);
+        return usageError(QStringLiteral("--margin needs a whole number of pixels from 0 to 1000, not \"%1\"")
+                              .arg(marginText),
+                          command);
     const QString scaleText = parser.value(QStringLiteral("scale"));
     style.scale = scaleText.toDouble(&ok);
     if (!ok || !(style.scale >= 0.25 && style.scale <= 16))
@@ -462,8 +462,8 @@ int runRender(const QCommandLineParser &parser, const QStringList &args)
         const QString value = parser.value(name);
         *colour = QColor::fromString(value);
         if (!colour->isValid())
-            return usageError(QStringLiteral("--%1 needs a colour name or #rrggbb, not \"%2\"").arg(name, value),
-                              command);
+            return usageError(
+                QStringLiteral("--%1 needs a colour name or #rrggbb, not \"%2\"").arg(name, value), command);
     }
 
     QByteArray text;

@@ -20,21 +20,27 @@ constexpr int kTabSpaces = 8;
 // Room either side of a control character's name inside its box.
 constexpr double kBoxPadding = 2.0;
 
-const char *const kControlNames[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                       "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                       "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                       "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 // The five bytes that Windows-1252 leaves unassigned stand for C1 control characters.
 const char *highControlName(uchar byte)
 {
     switch (byte) {
-    case 0x81: return "HOP";
-    case 0x8D: return "RI";
-    case 0x8F: return "SS3";
-    case 0x90: return "DCS";
-    case 0x9D: return "OSC";
-    default: return nullptr;
+    case 0x81:
+        return "HOP";
+    case 0x8D:
+        return "RI";
+    case 0x8F:
+        return "SS3";
+    case 0x90:
+        return "DCS";
+    case 0x9D:
+        return "OSC";
+    default:
+        return nullptr;
     }
 }
 
@@ -120,6 +126,22 @@ Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
     return line;
 }
 
+// Entry v is the colour of a pixel whose coverage drawing left at grey v: paper at 255,
+// ink at 0, and between them the mix, taken on premultiplied colours so that ink over a
+// transparent paper keeps its own colour.
+QList<QRgb> inkTable(const QColor &paper, const QColor &ink)
+{
+    const QRgb p = qPremultiply(paper.rgba()), k = qPremultiply(ink.rgba());
+    QList<QRgb> table(256);
+    for (int v = 0; v < 256; ++v) {
+        const int a = 255 - v; // how much ink
+        auto mix = [a](int from, int to) { return (from * (255 - a) + to * a + 127) / 255; };
+        table[v] = qUnpremultiply(qRgba(mix(qRed(p), qRed(k)), mix(qGreen(p), qGreen(k)),
+                                        mix(qBlue(p), qBlue(k)), mix(qAlpha(p), qAlpha(k))));
+    }
+    return table;
+}
+
 } // namespace
 
 QFont documentFont(double pointSize)
@@ -159,13 +181,14 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
         return {};
     }
 
-    const bool opaque = style.background.alpha() == 255;
-    QImage image(std::max(1, int(pixelWidth)), std::max(1, int(pixelHeight)),
-                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // The text is drawn as ink coverage, black on white, and the colours come in through a
+    // table of 256 mixes of paper and ink: the same pixels as drawing in colour, and an
+    // image of one byte per pixel, which codes as PNG several times faster and smaller.
+    QImage image(std::max(1, int(pixelWidth)), std::max(1, int(pixelHeight)), QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     image.setDevicePixelRatio(style.scale);
-    image.fill(style.background);
+    image.fill(Qt::white);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -179,7 +202,7 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
             const double x = style.margin + piece.x;
             switch (piece.kind) {
             case Piece::Glyphs:
-                painter.setPen(style.foreground);
+                painter.setPen(Qt::black);
                 painter.drawText(QPointF(x, baseline), piece.text);
                 break;
             case Piece::Tab:
@@ -188,8 +211,8 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
                 // As the editor shows it: the name in paper colour on a box of ink.
                 QPainterPath box;
                 box.addRoundedRect(QRectF(x, top + 1, piece.width, lineHeight - 2), boxRadius, boxRadius);
-                painter.fillPath(box, style.foreground);
-                painter.setPen(style.background.alpha() == 0 ? QColor(Qt::white) : style.background);
+                painter.fillPath(box, Qt::black);
+                painter.setPen(Qt::white);
                 painter.drawText(QPointF(x + kBoxPadding, baseline), piece.text);
                 break;
             }
@@ -197,7 +220,18 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
         }
     }
     painter.end();
-    return image;
+
+    QImage coloured(image.size(), QImage::Format_Indexed8);
+    coloured.setDotsPerMeterX(kDotsPerMeter);
+    coloured.setDotsPerMeterY(kDotsPerMeter);
+    coloured.setColorTable(inkTable(style.background, style.foreground));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *to = coloured.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            to[x] = uchar((qRed(from[x]) + 2 * qGreen(from[x]) + qBlue(from[x])) >> 2);
+    }
+    return coloured;
 }
 
 QByteArray pngBytes(const QImage &image)

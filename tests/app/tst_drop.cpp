@@ -88,7 +88,8 @@ private Q_SLOTS:
 
     void twoFilesOpenTwoWindowsWithTheirBytes()
     {
-        const QString a = m_dir.filePath(QStringLiteral("a.gly")), b = m_dir.filePath(QStringLiteral("b name.txt"));
+        const QString a = m_dir.filePath(QStringLiteral("a.gly")),
+                      b = m_dir.filePath(QStringLiteral("b name.txt"));
         const QByteArray aBytes("\xab\xa4\xbb\r\nLF\nCR\r\x00\x81\xff end", 19);
         const QByteArray bBytes("\xb7\xb4\xaf\r\n");
         QVERIFY(writeFile(a, aBytes));
@@ -113,7 +114,8 @@ private Q_SLOTS:
     void projectOpensItsEntries()
     {
         QFETCH(QString, name);
-        const QString one = m_dir.filePath(QStringLiteral("one.gly")), two = m_dir.filePath(QStringLiteral("two.gly"));
+        const QString one = m_dir.filePath(QStringLiteral("one.gly")),
+                      two = m_dir.filePath(QStringLiteral("two.gly"));
         QVERIFY(writeFile(one, "\x95 one\r\n"));
         QVERIFY(writeFile(two, "two\rlines"));
         const QString project = m_dir.filePath(name);
@@ -175,9 +177,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<QUrl>>("urls");
         QTest::addColumn<QString>("text");
         QTest::newRow("plain text") << QList<QUrl>{} << QStringLiteral("some text");
-        QTest::newRow("a web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.gly"))} << QString();
+        QTest::newRow("a web address")
+            << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.gly"))} << QString();
         QTest::newRow("a file beside a web address")
-            << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.gly")), QUrl(QStringLiteral("https://example.org/b.gly"))}
+            << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.gly")),
+                           QUrl(QStringLiteral("https://example.org/b.gly"))}
             << QString();
     }
     void refusesWhatIsNotAFile()

@@ -104,11 +104,12 @@ private Q_SLOTS:
     void matchesReferencePicture()
     {
         const QString out = m_dir.filePath(QStringLiteral("render.png"));
-        const Run r = render({glyphsmith::testing::fixturePath(QStringLiteral("render.gly")), QStringLiteral("-o"),
-                              out, QStringLiteral("--scale"), QStringLiteral("2")});
+        const Run r = render({glyphsmith::testing::fixturePath(QStringLiteral("render.gly")),
+                              QStringLiteral("-o"), out, QStringLiteral("--scale"), QStringLiteral("2")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray());
-        compareInk(QImage(out), QImage(glyphsmith::testing::fixturePath(QStringLiteral("render-reference.png"))));
+        compareInk(QImage(out),
+                   QImage(glyphsmith::testing::fixturePath(QStringLiteral("render-reference.png"))));
     }
 
     // Texts that a document window shows alike give the same picture.
@@ -127,7 +128,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, same);
-        const QString a = m_dir.filePath(QStringLiteral("a.png")), b = m_dir.filePath(QStringLiteral("b.png"));
+        const QString a = m_dir.filePath(QStringLiteral("a.png")),
+                      b = m_dir.filePath(QStringLiteral("b.png"));
         QCOMPARE(render({QStringLiteral("-"), QStringLiteral("-o"), a}, text).exitCode, 0);
         QCOMPARE(render({QStringLiteral("-"), QStringLiteral("-o"), b}, same).exitCode, 0);
         compareInk(QImage(a), QImage(b));
@@ -138,7 +140,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("other");
-        QTest::newRow("80 is the euro sign, not a control character") << QByteArray("\x80") << QByteArray("\x81");
+        QTest::newRow("80 is the euro sign, not a control character")
+            << QByteArray("\x80") << QByteArray("\x81");
         QTest::newRow("a high byte is not its Latin-1 neighbour") << QByteArray("\x8c") << QByteArray("\x9c");
         QTest::newRow("an escape shows as a box") << QByteArray("\x1b") << QByteArray(" ");
         QTest::newRow("a second line adds a row") << QByteArray("a\r\n.") << QByteArray("a.");
@@ -153,14 +156,16 @@ private Q_SLOTS:
         QCOMPARE(b.exitCode, 0);
         const QImage ia = QImage::fromData(a.out, "PNG"), ib = QImage::fromData(b.out, "PNG");
         QVERIFY(!ia.isNull());
-        QVERIFY(ia.size() != ib.size() || ia.convertToFormat(QImage::Format_RGB32) != ib.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(ia.size() != ib.size() ||
+                ia.convertToFormat(QImage::Format_RGB32) != ib.convertToFormat(QImage::Format_RGB32));
     }
 
     void optionsChangeThePicture()
     {
         const QByteArray text("|||\r\n|||");
         auto draw = [&](const QStringList &options) {
-            const Run r = render(QStringList{QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")} + options, text);
+            const Run r = render(
+                QStringList{QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")} + options, text);
             return r.exitCode == 0 ? QImage::fromData(r.out, "PNG") : QImage();
         };
         const QImage plain = draw({});
@@ -209,7 +214,8 @@ private Q_SLOTS:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        const Run r = render({QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, "|", environment);
+        const Run r =
+            render({QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, "|", environment);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray());
         QVERIFY(hasInk(QImage::fromData(r.out, "PNG")));
@@ -220,21 +226,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << QStringList{QStringLiteral("missing.gly"), QStringLiteral("-o"), QStringLiteral("out.png")}
-                                      << 1 << QStringLiteral("\"missing.gly\"");
-        QTest::newRow("a folder") << QStringList{QStringLiteral("."), QStringLiteral("-o"), QStringLiteral("out.png")}
+        QTest::newRow("missing file")
+            << QStringList{QStringLiteral("missing.gly"), QStringLiteral("-o"), QStringLiteral("out.png")}
+            << 1 << QStringLiteral("\"missing.gly\"");
+        QTest::newRow("a folder") << QStringList{QStringLiteral("."), QStringLiteral("-o"),
+                                                 QStringLiteral("out.png")}
                                   << 1 << QStringLiteral("\".\"");
         QTest::newRow("no output") << QStringList{QStringLiteral("-")} << 2 << QStringLiteral("-o OUT.png");
-        QTest::newRow("two files") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("-o"), QStringLiteral("out.png")}
+        QTest::newRow("two files") << QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                  QStringLiteral("-o"), QStringLiteral("out.png")}
                                    << 2 << QStringLiteral("one file");
-        QTest::newRow("bad colour") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"), QStringLiteral("--foreground"), QStringLiteral("inky")}
+        QTest::newRow("bad colour") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"),
+                                                   QStringLiteral("--foreground"), QStringLiteral("inky")}
                                     << 2 << QStringLiteral("\"inky\"");
-        QTest::newRow("zero scale") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"), QStringLiteral("--scale"), QStringLiteral("0")}
+        QTest::newRow("zero scale") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"),
+                                                   QStringLiteral("--scale"), QStringLiteral("0")}
                                     << 2 << QStringLiteral("--scale");
-        QTest::newRow("negative margin") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"), QStringLiteral("--margin"), QStringLiteral("-1")}
+        QTest::newRow("negative margin") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"),
+                                                        QStringLiteral("--margin"), QStringLiteral("-1")}
                                          << 2 << QStringLiteral("--margin");
-        QTest::newRow("font size in words") << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"), QStringLiteral("--font-size"), QStringLiteral("big")}
-                                            << 2 << QStringLiteral("--font-size");
+        QTest::newRow("font size in words")
+            << QStringList{QStringLiteral("-o"), QStringLiteral("out.png"), QStringLiteral("--font-size"),
+                           QStringLiteral("big")}
+            << 2 << QStringLiteral("--font-size");
     }
     void failures()
     {
@@ -248,7 +262,8 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), exitCode);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.startsWith(QLatin1String("glyphsmith-cli: ")) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+        QVERIFY2(err.startsWith(QLatin1String("glyphsmith-cli: ")) && err.count(QLatin1Char('\n')) == 1,
+                 qPrintable(err));
         QVERIFY2(err.contains(message), qPrintable(err));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("out.png"))));
     }
@@ -256,8 +271,9 @@ private Q_SLOTS:
     void picturesTooLargeAreRefused()
     {
         const QString out = m_dir.filePath(QStringLiteral("huge.png"));
-        const Run r = render({QStringLiteral("-"), QStringLiteral("-o"), out, QStringLiteral("--scale"), QStringLiteral("16")},
-                             QByteArray(4000, '\n'));
+        const Run r = render(
+            {QStringLiteral("-"), QStringLiteral("-o"), out, QStringLiteral("--scale"), QStringLiteral("16")},
+            QByteArray(4000, '\n'));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("32767"), r.err.constData());
         QVERIFY(!QFile::exists(out));
