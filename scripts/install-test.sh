@@ -45,10 +45,10 @@ files)
   done
   for size in 16 22 24 32 48 64 128 256; do
     png=$root/share/icons/hicolor/${size}x${size}/apps/glyphsmith.png
-    file "$png" | grep -q "PNG image data, $size x $size," || fail "not a $size x $size PNG: $png"
+    [[ $(file "$png") == *"PNG image data, $size x $size,"* ]] || fail "not a $size x $size PNG: $png"
   done
 
-  "$root/bin/glyphsmith-cli" --version | grep -qx "glyphsmith-cli [0-9.]*" || fail "the installed tool does not run"
+  [[ $("$root/bin/glyphsmith-cli" --version) =~ ^glyphsmith-cli\ [0-9.]+$ ]] || fail "the installed tool does not run"
   desktop-file-validate "$root/share/applications/$app_id.desktop" || fail "desktop entry not valid"
   appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" || fail "metainfo not valid"
 
@@ -76,7 +76,11 @@ package)
     echo "install-test: dpkg as root is needed to install the package; skipped"
     exit 77
   fi
-  if dpkg-query -W -f='${Status}' glyphsmith 2>/dev/null | grep -q 'install ok installed'; then
+  # One package test at a time on a machine: test runs of several build folders share dpkg.
+  exec 9>/tmp/glyphsmith-package-test.lock
+  flock 9
+  status=$(dpkg-query -W -f='${Status}' glyphsmith 2>/dev/null || true)
+  if [[ $status == *"install ok installed"* ]]; then
     echo "install-test: a glyphsmith package is installed already; left alone, skipped"
     exit 77
   fi
@@ -85,15 +89,19 @@ package)
     fail "cpack failed"
   }
   deb=$(ls "$work"/pkg/*.deb)
-  dpkg-deb --info "$deb" | grep -q "Package: glyphsmith" || fail "not a glyphsmith package: $deb"
-  dpkg-deb --contents "$deb" | grep -q "./usr/share/applications/$app_id.desktop" || fail "no desktop entry in $deb"
+  # Whole outputs first: grep -q stopping early would break the pipe under pipefail.
+  info=$(dpkg-deb --info "$deb")
+  contents=$(dpkg-deb --contents "$deb")
+  grep -q "Package: glyphsmith" <<<"$info" || fail "not a glyphsmith package: $deb"
+  grep -qF "./usr/share/applications/$app_id.desktop" <<<"$contents" || fail "no desktop entry in $deb"
   dpkg -i "$deb" || fail "dpkg -i failed"
   out=$(/usr/bin/glyphsmith-cli --version) || { dpkg -r glyphsmith; fail "the packaged tool does not run"; }
   [ -x /usr/bin/glyphsmith ] || { dpkg -r glyphsmith; fail "the packaged program is missing"; }
   dpkg -r glyphsmith || fail "dpkg -r failed"
   [ ! -e /usr/bin/glyphsmith-cli ] && [ ! -e /usr/bin/glyphsmith ] || fail "files left after dpkg -r"
   [ ! -e "/usr/share/applications/$app_id.desktop" ] || fail "desktop entry left after dpkg -r"
-  dpkg-query -W -f='${Status}' glyphsmith 2>/dev/null | grep -q 'install ok installed' && fail "still installed"
+  status=$(dpkg-query -W -f='${Status}' glyphsmith 2>/dev/null || true)
+  [[ $status != *"install ok installed"* ]] || fail "still installed"
   echo "install-test: $(basename "$deb") installed ($out) and removed"
   ;;
 *)
