@@ -158,8 +158,9 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
     probe.setDotsPerMeterX(kDotsPerMeter);
     probe.setDotsPerMeterY(kDotsPerMeter);
     const QFontMetricsF metrics(font, &probe);
-    // The editor's line height: whole pixels above and below the baseline.
-    const double ascent = std::ceil(metrics.ascent());
+    // The editor's line height: whole pixels above the baseline (rounded down) and below
+    // it (rounded up).
+    const double ascent = std::floor(metrics.ascent());
     const double lineHeight = ascent + std::ceil(metrics.descent());
 
     std::vector<Line> lines;
