@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 #include <vector>
@@ -17,8 +16,9 @@ namespace {
 // do the same, whatever the image format's default.
 constexpr int kDotsPerMeter = 3780; // 96 dpi
 constexpr int kTabSpaces = 8;
-// Room either side of a control character's name inside its box.
-constexpr double kBoxPadding = 2.0;
+// A control character's box is its name's width and this much more: a blank in front
+// and a cut corner on each side.
+constexpr double kBoxPadding = 3.0;
 
 const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                        "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
@@ -114,7 +114,7 @@ Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
         } else if (const char *name = controlName(byte)) {
             endRun();
             const QString text = QLatin1String(name);
-            const double width = metrics.horizontalAdvance(text) + 2 * kBoxPadding;
+            const double width = metrics.horizontalAdvance(text) + kBoxPadding;
             line.pieces.push_back({Piece::Control, text, x, width});
             x += width;
         } else {
@@ -192,10 +192,11 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
     image.fill(Qt::white);
 
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
-    const double boxRadius = lineHeight / 6;
+    // Control characters' boxes reach from the font's full ascent, rounded up, to one pixel
+    // under the baseline, as the editor draws them.
+    const double boxHeight = std::ceil(metrics.ascent());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double top = style.margin + lineHeight * double(i);
         const double baseline = top + ascent;
@@ -209,12 +210,13 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
             case Piece::Tab:
                 break;
             case Piece::Control: {
-                // As the editor shows it: the name in paper colour on a box of ink.
-                QPainterPath box;
-                box.addRoundedRect(QRectF(x, top + 1, piece.width, lineHeight - 2), boxRadius, boxRadius);
-                painter.fillPath(box, Qt::black);
+                // As the editor shows it: the name in paper colour on a box of ink
+                // whose corners are cut by a pixel.
+                const QRectF box(x + 1, baseline - boxHeight, piece.width - 1, boxHeight + 1);
+                painter.fillRect(box.adjusted(0, 1, 0, -1), Qt::black);
+                painter.fillRect(box.adjusted(1, 0, -1, 0), Qt::black);
                 painter.setPen(Qt::white);
-                painter.drawText(QPointF(x + kBoxPadding, baseline), piece.text);
+                painter.drawText(QPointF(x + 2, baseline), piece.text);
                 break;
             }
             }
