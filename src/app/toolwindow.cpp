@@ -1,6 +1,9 @@
 #include "toolwindow.h"
 
+#include <QProgressBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace glyphsmith {
 
@@ -16,6 +19,14 @@ void keepOnTop(QWidget *window)
         window->setGeometry(geometry);
         window->show();
     }
+}
+
+void runProgress(QProgressBar *bar)
+{
+    if (bar->value() == 100)
+        bar->setValue(0);
+    while (bar->value() < 100)
+        bar->setValue(std::min(100, bar->value() + 20));
 }
 
 } // namespace glyphsmith

@@ -17,25 +17,6 @@
 #include <algorithm>
 
 namespace glyphsmith {
-namespace {
-
-// The layout is given in twips; 15 twips make one pixel at 96 dots per inch.
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
-// After each run the bar starts over from empty and fills in steps of 20.
-void runProgress(QProgressBar *bar)
-{
-    if (bar->value() == 100)
-        bar->setValue(0);
-    while (bar->value() < 100)
-        bar->setValue(std::min(100, bar->value() + 20));
-}
-
-} // namespace
-
 Form2::Form2(Prompter &prompter, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_prompter(prompter)

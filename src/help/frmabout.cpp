@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include "app/toolwindow.h"
 #include "text/programtext.h"
 
 #include <QApplication>
@@ -9,15 +10,6 @@
 
 namespace glyphsmith {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips) { return twips / kTwipsPerPixel; }
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
 
 constexpr int kMajor = 2, kMinor = 0, kRevision = 0;
 
@@ -35,7 +27,7 @@ frmAbout::frmAbout(QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + QString::fromUtf8(kProgramTitle));
     setModal(true);
-    setFixedSize(px(5895), px(2790));
+    setFixedSize(twipsToPixels(5895), twipsToPixels(2790));
 
     m_icon->setObjectName(QStringLiteral("picIcon"));
     m_icon->setGeometry(twips(240, 240, 540, 540));
@@ -83,9 +75,9 @@ void frmAbout::paintEvent(QPaintEvent *event)
     // The etched separator: a grey line with a white one just below it.
     QPainter p(this);
     p.setPen(QPen(QColor(128, 128, 128), 1));
-    p.drawLine(px(240), px(2070), px(5672), px(2070));
+    p.drawLine(twipsToPixels(240), twipsToPixels(2070), twipsToPixels(5672), twipsToPixels(2070));
     p.setPen(QPen(Qt::white, 2));
-    p.drawLine(px(240), px(2085) + 1, px(5640), px(2085) + 1);
+    p.drawLine(twipsToPixels(240), twipsToPixels(2085) + 1, twipsToPixels(5640), twipsToPixels(2085) + 1);
 }
 
 void frmAbout::showEvent(QShowEvent *event)

@@ -10,8 +10,6 @@
 namespace glyphsmith {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 struct Topic
 {
     const char16_t *entry;
@@ -48,11 +46,6 @@ const std::array<Topic, 7> kTopics = {{
     {u"", u""},
 }};
 
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
-}
-
 } // namespace
 
 frmHelp::frmHelp(QWidget *parent)
@@ -62,7 +55,7 @@ frmHelp::frmHelp(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Glyphsmith   by Tavrin - Help File"));
-    setFixedSize(4590 / kTwipsPerPixel, 1845 / kTwipsPerPixel);
+    setFixedSize(twipsToPixels(4590), twipsToPixels(1845));
 
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(twips(0, 0, 1695, 1815));

@@ -12,23 +12,13 @@
 #include <QPushButton>
 
 namespace glyphsmith {
-namespace {
-
-// The window was laid out in twips, 15 to the pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 Form3::Form3(Prompter &prompter, QWidget *parent) : QWidget(parent, Qt::Window), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Make Macro Project"));
     // No layout: the controls keep their places whatever the window's size.
-    resize(4215 / 15, 2535 / 15);
+    resize(twipsToPixels(4215), twipsToPixels(2535));
 
     Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -117,12 +107,7 @@ void Form3::Command1_Click()
         return;
     }
 
-    // The progress run: from empty or full, up in steps of 20 until full.
-    do {
-        if (ProgressBar1->value() == 100)
-            ProgressBar1->setValue(0);
-        ProgressBar1->setValue(ProgressBar1->value() + 20);
-    } while (ProgressBar1->value() != 100);
+    runProgress(ProgressBar1);
 }
 
 } // namespace glyphsmith

@@ -15,16 +15,6 @@
 #include <QScreen>
 
 namespace glyphsmith {
-namespace {
-
-// The window was laid out in twips, 15 to the pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 Form4::Form4(Prompter &prompter, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
@@ -33,7 +23,7 @@ Form4::Form4(Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preview Macro Project"));
-    setFixedSize(6255 / 15, 5340 / 15);
+    setFixedSize(twipsToPixels(6255), twipsToPixels(5340));
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -31,7 +31,8 @@ std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
     main->load(false);
     main->show();
     main->activateWindow();
-    QTest::qWaitForWindowActive(main.get());
+    if (!QTest::qWaitForWindowActive(main.get()))
+        qWarning("main window did not become active");
     return main;
 }
 
