@@ -47,10 +47,9 @@ const char *highControlName(uchar byte)
 // The short name a control character is shown by, or null for a character with a glyph.
 const char *controlName(uchar byte)
 {
+    // DEL is no exception: the editor draws it with the font, as the missing-glyph box.
     if (byte < 0x20)
         return kControlNames[byte];
-    if (byte == 0x7F)
-        return "DEL";
     return highControlName(byte);
 }
 
