@@ -112,6 +112,20 @@ void tile(QMdiArea *area, bool sideBySide)
     }
 }
 
+// The local files a drag carries; none when it carries anything else.
+QStringList droppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
 } // namespace
 
 frmMain::frmMain(Prompter *prompter, QWidget *parent)
@@ -404,6 +418,21 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        // Files dropped on a document's text open too, rather than landing in it as their
+        // names: the text boxes would take them as text.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (widget == this || !widget || widget->window() != this || droppedPaths(drag->mimeData()).isEmpty())
+            break;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        if (event->type() == QEvent::Drop)
+            openDroppedFiles(droppedPaths(drag->mimeData()));
+        return true;
+    }
     default:
         break;
     }
@@ -562,24 +591,6 @@ void frmMain::OpenFile(const QString &path)
 
 // ---------------------------------------------------------------------------------------
 // Files dropped on the window
-
-namespace {
-
-// The local files a drag carries; none when it carries anything else.
-QStringList droppedPaths(const QMimeData *data)
-{
-    QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl &url : data->urls()) {
-        if (!url.isLocalFile())
-            return {};
-        paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-} // namespace
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
 {

@@ -46,18 +46,18 @@ std::unique_ptr<QMimeData> filesData(const QStringList &paths)
     return data;
 }
 
-// Drags `data` over the middle of the window and lets go, as a file manager does. False
-// when the window refused the drag.
-bool dropOn(frmMain &main, const QMimeData *data)
+// Drags `data` over the middle of `target` and lets go, as a file manager does. False
+// when the drag was refused.
+bool dropOn(QWidget &target, const QMimeData *data)
 {
-    const QPoint middle = main.rect().center();
+    const QPoint middle = target.rect().center();
     QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
                           Qt::NoModifier);
-    QCoreApplication::sendEvent(&main, &enter);
+    QCoreApplication::sendEvent(&target, &enter);
     if (!enter.isAccepted())
         return false;
     QDropEvent drop(QPointF(middle), enter.dropAction(), data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&main, &drop);
+    QCoreApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
 }
 
@@ -103,6 +103,23 @@ private Q_SLOTS:
         QCOMPARE(main->activeDocument(), main->documents().constLast());
         QVERIFY(prompter.messages.isEmpty());
         QVERIFY(prompter.dialogs.isEmpty());
+    }
+
+    // The text boxes cover most of the window: a file dropped on one opens as well, and the
+    // text it was dropped on stays as it was.
+    void fileDroppedOnATextOpens()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("on text.gly"));
+        QVERIFY(writeFile(path, "\xab dropped \xbb"));
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *text = main->documents().constFirst()->rtfText();
+        text->setText(QByteArray("kept"));
+
+        QVERIFY(dropOn(*text->viewport(), filesData({path}).get()));
+        QCOMPARE(captions(*main), (QStringList{QStringLiteral("Macro 1"), path}));
+        QCOMPARE(texts(*main), (QList<QByteArray>{"kept", "\xab dropped \xbb"}));
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     void projectOpensItsEntries_data()
