@@ -16,6 +16,7 @@ namespace {
 // do the same, whatever the image format's default.
 constexpr int kDotsPerMeter = 3780; // 96 dpi
 constexpr int kTabSpaces = 8;
+constexpr double kTabMinimumWidth = 2.0;
 // A control character's box is its name's width and this much more: a blank in front
 // and a cut corner on each side.
 constexpr double kBoxPadding = 3.0;
@@ -107,7 +108,9 @@ Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
         const uchar byte = uchar(c);
         if (byte == '\t') {
             endRun();
-            const double next = (std::floor(x / tabWidth) + 1) * tabWidth;
+            // As in the editor, a tab is never narrower than two pixels: a glyph ending
+            // closer than that to a tab stop sends the tab on to the next one.
+            const double next = (std::floor((x + kTabMinimumWidth) / tabWidth) + 1) * tabWidth;
             line.pieces.push_back({Piece::Tab, {}, x, next - x});
             x = next;
         } else if (const char *name = controlName(byte)) {

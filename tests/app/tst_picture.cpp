@@ -62,6 +62,8 @@ private Q_SLOTS:
         QTest::newRow("every byte, its line ends among them") << everyByte();
         QTest::newRow("tabs after glyphs of each width")
             << QByteArray("\t|\r\na\t|\r\nWW\t|\r\n.........\t|");
+        QTest::newRow("a tab just short of a tab stop")
+            << QByteArray("       i\t|\r\n       l\t|\r\n      ii\t|");
         QTest::newRow("CR LF, LF and a bare CR")
             << QByteArray("\xab\xa4\xbb\r\n\x95\xb7\n\xb4\xaf\r\x80\x83\x8c");
         std::uint64_t seed = 5;
