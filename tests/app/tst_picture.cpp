@@ -59,29 +59,38 @@ private Q_SLOTS:
     void sameInkAsTheDocumentWindow_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("every byte, its line ends among them") << everyByte();
+        QTest::addColumn<double>("fontSize");
+        QTest::newRow("every byte, its line ends among them") << everyByte() << 9.75;
         QTest::newRow("tabs after glyphs of each width")
-            << QByteArray("\t|\r\na\t|\r\nWW\t|\r\n.........\t|");
+            << QByteArray("\t|\r\na\t|\r\nWW\t|\r\n.........\t|") << 9.75;
         QTest::newRow("a tab just short of a tab stop")
-            << QByteArray("       i\t|\r\n       l\t|\r\n      ii\t|");
+            << QByteArray("       i\t|\r\n       l\t|\r\n      ii\t|") << 9.75;
         QTest::newRow("CR LF, LF and a bare CR")
-            << QByteArray("\xab\xa4\xbb\r\n\x95\xb7\n\xb4\xaf\r\x80\x83\x8c");
+            << QByteArray("\xab\xa4\xbb\r\n\x95\xb7\n\xb4\xaf\r\x80\x83\x8c") << 9.75;
         std::uint64_t seed = 5;
         QTest::newRow("decorated lines under the Flame effect")
             << applyFlame(buildDecoratedLine(drawsFromSequence(seed)) + "\r\n" +
-                          buildDecoratedLine(drawsFromSequence(seed)));
+                          buildDecoratedLine(drawsFromSequence(seed)))
+            << 9.75;
+        QTest::newRow("large type") << QByteArray(
+                                           "\xab\x1b\t\xbb\r\n\x95\xb7 Glyphsmith \xb4\xaf\r\n\x01\x81\x9d")
+                                    << 20.0;
+        QTest::newRow("small type") << QByteArray("\xab\x1b\t\xbb\r\n\x95\xb7 Glyphsmith \xb4\xaf") << 7.0;
     }
     void sameInkAsTheDocumentWindow()
     {
         QFETCH(QByteArray, text);
+        QFETCH(double, fontSize);
         RenderStyle style;
         style.margin = 0;
+        style.fontSize = fontSize;
         QString error;
         const QImage picture = renderText(text, style, &error).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!picture.isNull(), qPrintable(error));
 
         DocumentEditor editor;
         editor.setCaretWidth(0);
+        editor.setFont(documentFont(fontSize));
         editor.resize(picture.width() + 100, picture.height() + 100);
         editor.show();
         editor.setText(text);
