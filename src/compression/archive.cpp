@@ -213,7 +213,7 @@ bool readSourceRecord(const QString &sourcePath, ArchiveRecord *record, QString 
         return false;
     }
     QByteArray content;
-    if (!readWholeFile(sourcePath, &content, error))
+    if (!readWholeFileWithinLimit(sourcePath, &content, error))
         return false;
     *record = {name.bytes, std::move(content)};
     return true;
@@ -226,6 +226,13 @@ bool writeArchiveFile(const QString &archivePath, const QList<ArchiveRecord> &re
     if (!encodeArchive(records, &bytes, &reason)) {
         if (error)
             *error = QStringLiteral("Cannot write \"%1\": %2. Nothing was written.").arg(displayPath(archivePath), reason);
+        return false;
+    }
+    // What could not be read back is not written.
+    if (bytes.size() > kMaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": the compressed macro file would be larger than the %2 that can be unpacked. Nothing was written.")
+                         .arg(displayPath(archivePath), maxFileSizeText());
         return false;
     }
     return writeWholeFile(archivePath, bytes, error);
@@ -247,7 +254,7 @@ bool packFiles(const QStringList &sourcePaths, const QString &archivePath, QStri
 bool readArchiveFile(const QString &archivePath, QList<ArchiveRecord> *records, QString *error, QByteArray *decoded)
 {
     QByteArray bytes;
-    if (!readWholeFile(archivePath, &bytes, error))
+    if (!readWholeFileWithinLimit(archivePath, &bytes, error))
         return false;
     QList<ArchiveRecord> parsed;
     QString reason;

@@ -6,7 +6,7 @@ namespace glyphsmith {
 
 bool readDocumentFile(const QString &path, QByteArray *text, QString *error)
 {
-    return readWholeFile(path, text, error);
+    return readWholeFileWithinLimit(path, text, error);
 }
 
 QByteArray documentFileBytes(QByteArrayView text)

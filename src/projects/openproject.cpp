@@ -6,6 +6,7 @@
 #include "documents/documentfile.h"
 #include "documents/frmdocument.h"
 #include "projects/projectfile.h"
+#include "text/fileio.h"
 #include "text/programtext.h"
 
 #include <QListWidget>
@@ -55,6 +56,16 @@ void openMacroProjectFile(frmMain &main, const QString &path)
         return;
     case ProjectStatus::Ok:
         break;
+    }
+    if (read.entries.size() > kMaxOpenedMacros) {
+        prompter.message(&main,
+                         QStringLiteral("\"%1\" names %2 macros, more than the %3 that Open a Macro Project opens as "
+                                        "windows at once. Preview a Macro Project shows them one at a time.")
+                             .arg(displayPath(path))
+                             .arg(read.entries.size())
+                             .arg(kMaxOpenedMacros),
+                         Prompter::Icon::Warning);
+        return;
     }
     entries->addItems(read.entries);
 

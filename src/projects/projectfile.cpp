@@ -41,7 +41,7 @@ ProjectRead ReadProjectEntries(const QString &path)
 {
     ProjectRead result;
     QByteArray bytes;
-    if (!readWholeFile(path, &bytes, &result.error)) {
+    if (!readWholeFileWithinLimit(path, &bytes, &result.error)) {
         result.status = ProjectStatus::CannotRead;
         return result;
     }

@@ -18,6 +18,12 @@ std::optional<QList<QByteArray>> parseProjectText(QByteArrayView text);
 /// The bytes of a project file: each entry followed by one comma, no line break.
 QByteArray layoutProjectText(const QList<QByteArray> &entries);
 
+/// Most macros that Open a Macro Project opens as windows in one go. Each window holds
+/// an editor of its own, so a project of many thousands of entries would take the memory
+/// and minutes before its last window showed; such a project is refused with a message,
+/// and the preview window, which shows one macro at a time, browses it instead.
+inline constexpr qsizetype kMaxOpenedMacros = 1000;
+
 /// How reading a project file went.
 enum class ProjectStatus {
     Ok,         ///< the file is a project; `entries` holds its entries (maybe none)

@@ -65,6 +65,41 @@ bool readWholeFile(const QString &path, QByteArray *data, QString *error)
     return true;
 }
 
+QString maxFileSizeText()
+{
+    return QStringLiteral("%1 MB").arg(kMaxFileBytes >> 20);
+}
+
+bool readWholeFileWithinLimit(const QString &path, QByteArray *data, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = cannotRead(path, reason);
+        return false;
+    };
+    auto tooLarge = [&](qint64 size) {
+        // Rounded up, so that a file just over the limit does not read as the limit.
+        const qint64 tenths = (size * 10 + (qint64(1) << 20) - 1) >> 20;
+        return fail(QStringLiteral("the file is %1.%2 MB, and files of more than %3 are not opened")
+                        .arg(tenths / 10).arg(tenths % 10).arg(maxFileSizeText()));
+    };
+    const QFileInfo info(path);
+    // Devices and pipes have no end that can be known before reading: /dev/zero never
+    // ends, and a pipe with no writer blocks the open itself.
+    if (!path.isEmpty() && info.exists() && !info.isFile() && !info.isDir())
+        return fail(QStringLiteral("it is a device or a pipe, not a file"));
+    if (info.size() > kMaxFileBytes)
+        return tooLarge(info.size());
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, error))
+        return false;
+    // A file that grew after it was measured.
+    if (bytes.size() > kMaxFileBytes)
+        return tooLarge(bytes.size());
+    *data = std::move(bytes);
+    return true;
+}
+
 bool writeWholeFile(const QString &path, QByteArrayView data, QString *error)
 {
     auto fail = [&](const QString &reason) {

@@ -1,0 +1,147 @@
+#include "testmain.h"
+
+#include "smallfilesystem.h"
+
+#include "documents/documentfile.h"
+#include "text/fileio.h"
+
+#ifdef GLYPHSMITH_TEST_GUI
+#include "app/frmmain.h"
+#include "app/prompter.h"
+#include "documents/documenteditor.h"
+#include "documents/frmdocument.h"
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace glyphsmith;
+using glyphsmith::testing::SmallFileSystem;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<cannot read>";
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// Documents that are odd, huge or not files at all.
+class TestHostileDocuments : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+        QFile huge(path("huge.gly"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(200) << 20)); // sparse
+    }
+
+    void documentsThatAreNotRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("200 MB") << "huge.gly" << "the file is 200.0 MB, and files of more than 64 MB are not opened";
+        QTest::newRow("pipe without a writer") << "pipe" << "it is a device or a pipe, not a file";
+        QTest::newRow("device without an end") << "/dev/zero" << "it is a device or a pipe, not a file";
+        QTest::newRow("device without data") << "/dev/null" << "it is a device or a pipe, not a file";
+    }
+    void documentsThatAreNotRead()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString document = file.startsWith('/') ? file : path(file);
+        QByteArray text = "untouched";
+        QString error;
+        QVERIFY(!readDocumentFile(document, &text, &error));
+        QCOMPARE(error, QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(document), reason));
+        QCOMPARE(text, QByteArray("untouched"));
+    }
+
+    void fullDiskKeepsTheOldDocument()
+    {
+        SmallFileSystem fs;
+        GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs);
+        const QString document = fs.filePath("old.gly");
+        const QByteArray old("old\r\n\x00\xFF text\r\n", 13);
+        writeFile(document, old);
+        QString error;
+        QVERIFY(!writeDocumentFile(document, QByteArray(2 * SmallFileSystem::kCapacity, '\xB7'), &error));
+        QVERIFY2(error.contains(displayPath(document)), qPrintable(error));
+        QCOMPARE(readFile(document), old);
+        QCOMPARE(QDir(fs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"old.gly"});
+    }
+
+#ifdef GLYPHSMITH_TEST_GUI
+    // Odd documents open into a window whole and save back with one more CR LF.
+    void hostileDocumentsKeepEveryByte_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const char *name : {"empty", "one-byte", "nul-only", "lone-cr-and-lf", "binary-garbage",
+                                 "utf8-bom-and-text", "long-line"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void hostileDocumentsKeepEveryByte()
+    {
+        QFETCH(QString, fixture);
+        const QString file = testing::fixturePath("hostile/" + fixture + ".gly");
+        const QByteArray bytes = readFile(file);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        prompter.fileAnswers << file << path("saved.gly");
+        main.mnuFileOpen_Click();
+        QVERIFY(main.activeDocument());
+        QCOMPARE(main.activeDocument()->windowTitle(), file);
+        QCOMPARE(main.activeDocument()->rtfText()->Text(), bytes);
+        main.mnuFileSave_Click();
+        QCOMPARE(readFile(path("saved.gly")), bytes + "\r\n");
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // Open of what is refused: the window stays empty, captioned with the path, and one
+    // message says why.
+    void refusedDocumentLeavesAnEmptyWindow_data() { documentsThatAreNotRead_data(); }
+    void refusedDocumentLeavesAnEmptyWindow()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString document = file.startsWith('/') ? file : path(file);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        prompter.fileAnswers << document;
+        main.mnuFileOpen_Click();
+        QCOMPARE(main.activeDocument()->windowTitle(), document);
+        QVERIFY(main.activeDocument()->rtfText()->Text().isEmpty());
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages[0].text, QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(document), reason));
+        QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
+    }
+#endif
+};
+
+GLYPHSMITH_TEST(TestHostileDocuments)
+#include "tst_hostile.moc"
