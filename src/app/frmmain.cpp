@@ -158,6 +158,9 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // The workspace outlives this part of the window: closing its children while the
+    // base class is destroyed still activates windows, which must no longer reach us.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
