@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (as root), builds everything and runs the whole test
-# suite headless through CTest.
+# suite headless through CTest; then builds the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs it there, the fuzz seed corpora included (label
+# fuzz-replay), where any sanitizer report fails the run.
+#
+# Environment: GLYPHSMITH_BUILD_DIR (default build) names the normal build folder; the
+# sanitizer build goes to the same name with -asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+build=${GLYPHSMITH_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure
+
+# The sanitizer run: every report stops the program that made it, so the test fails.
+cmake -S . -B "$build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLYPHSMITH_SANITIZE=ON -DGLYPHSMITH_BUILD_BENCHMARKS=OFF
+cmake --build "$build-asan"
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --test-dir "$build-asan" --output-on-failure
