@@ -22,18 +22,14 @@ using namespace glyphsmith;
 
 namespace {
 
+using glyphsmith::testing::writeFile;
+
 std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
 {
     auto main = std::make_unique<frmMain>(&prompter);
     main->load(false);
     main->show();
     return main;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 std::unique_ptr<QMimeData> filesData(const QStringList &paths)

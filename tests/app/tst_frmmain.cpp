@@ -36,15 +36,9 @@ using namespace glyphsmith;
 
 namespace {
 
-using glyphsmith::testing::fixturePath;
+using glyphsmith::testing::readFile;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return file.readAll();
-}
+using glyphsmith::testing::fixturePath;
 
 // A started main window (without the splash wait), shown and active.
 std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
@@ -360,7 +354,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString source = fixturePath(QStringLiteral("allbytes.gly"));
-        const QByteArray original = fileBytes(source);
+        const QByteArray original = readFile(source);
         QVERIFY(original.size() > 256);
         const QString saved = dir.filePath(QStringLiteral("saved.gly"));
         ScriptedPrompter prompter;
@@ -377,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(prompter.dialogs[0].settings.FilterIndex, 2);
 
         action(*main, "mnuFileSave")->trigger();
-        QCOMPARE(fileBytes(saved), original + "\r\n");
+        QCOMPARE(readFile(saved), original + "\r\n");
         QCOMPARE(prompter.dialogs[1].kind, ScriptedPrompter::DialogKind::Save);
         QCOMPARE(prompter.dialogs[1].settings.FilterIndex, 2);
         // Saving under another name leaves the caption alone.
@@ -411,7 +405,7 @@ private Q_SLOTS:
         prompter.fileAnswers = {path};
         auto main = startMain(prompter);
         main->mnuFileSave_Click();
-        QCOMPARE(fileBytes(path), QByteArray("\r\n"));
+        QCOMPARE(readFile(path), QByteArray("\r\n"));
     }
 
     void openWithoutActiveDocument_data()
@@ -479,7 +473,7 @@ private Q_SLOTS:
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
-        QCOMPARE(fileBytes(path), QByteArray("old contents\r\n"));
+        QCOMPARE(readFile(path), QByteArray("old contents\r\n"));
         QCOMPARE(prompter.messages.size(), 1);
         QVERIFY2(prompter.messages[0].text.contains(displayPath(path)),
                  qPrintable(prompter.messages[0].text));
@@ -697,7 +691,7 @@ private Q_SLOTS:
         QCOMPARE(captions(*main).contains(QStringLiteral("Macro 1")), !closes);
         QCOMPARE(QFile::exists(path), written);
         if (written)
-            QCOMPARE(fileBytes(path), QByteArray("work\r\n"));
+            QCOMPARE(readFile(path), QByteArray("work\r\n"));
     }
 
     void closingMainWindow_data()

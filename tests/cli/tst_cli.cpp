@@ -18,6 +18,9 @@
 
 namespace {
 
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
+
 struct Result
 {
     bool ran = false;
@@ -54,18 +57,6 @@ Result runCli(const QStringList &args, const QByteArray &input = {}, const QStri
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Every file and folder under `root` with its contents: equal snapshots mean nothing was

@@ -11,6 +11,8 @@
 
 namespace {
 
+using glyphsmith::testing::writeFile;
+
 struct Run
 {
     int exitCode = -1;
@@ -38,12 +40,6 @@ Run render(const QStringList &args, const QByteArray &input = {},
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Ink is any pixel clearly darker than white paper; antialiased edges are pale.

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QFile>
 
 #ifdef GLYPHSMITH_TEST_GUI
 #include <QApplication>
@@ -21,6 +22,20 @@ std::vector<Factory> &registry()
 QString fixturePath(const QString &name)
 {
     return QDir(QStringLiteral(GLYPHSMITH_TEST_DATA)).filePath(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read>";
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace glyphsmith::testing

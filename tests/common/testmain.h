@@ -21,8 +21,14 @@ struct Registrar
     explicit Registrar(Factory f) { registry().push_back(std::move(f)); }
 };
 
-/// A fresh temporary folder's path for test files.
+/// The path of a fixture file in this test folder's data/ folder.
 QString fixturePath(const QString &name);
+
+/// The whole content of a file, or "<cannot read>" when it cannot be read.
+QByteArray readFile(const QString &path);
+
+/// Writes `bytes` to a file, replacing it; false when that fails.
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace glyphsmith::testing
 

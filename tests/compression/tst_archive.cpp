@@ -17,6 +17,9 @@ Q_DECLARE_METATYPE(glyphsmith::ArchiveRecord)
 
 namespace {
 
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
+
 using Records = QList<ArchiveRecord>;
 
 // Record k of a hand-made archive text, laid out as the writer does.
@@ -26,21 +29,6 @@ QByteArray recordText(int k, const QByteArray &name, const QByteArray &content)
 }
 
 QByteArray header(const QByteArray &count) { return "^/^." + count + ")^}^\r\n"; }
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 Records twelveRecords()
 {
@@ -332,7 +320,7 @@ private Q_SLOTS:
         QStringList paths;
         for (const auto &[name, content] : sources) {
             paths << dir.filePath("src/" + name);
-            writeFile(paths.back(), content);
+            QVERIFY(writeFile(paths.back(), content));
         }
         const QString archive = dir.filePath("macros.cpr");
         QString error;
@@ -381,7 +369,7 @@ private Q_SLOTS:
 
         // The same from a file whose record name was made by hand.
         const QString archive = dir.filePath("bad.cpr");
-        writeFile(archive, fn5320(header("2") + recordText(1, "good.gly", "x") + recordText(2, "..", "y")) + "\r\n");
+        QVERIFY(writeFile(archive, fn5320(header("2") + recordText(1, "good.gly", "x") + recordText(2, "..", "y")) + "\r\n"));
         Records records = {{"kept", ""}};
         QVERIFY(!readArchiveFile(archive, &records, &error));
         QVERIFY2(error.contains(displayPath(archive)), qPrintable(error));
@@ -408,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkpath("out"));
         const QString archive = dir.filePath("x.cpr");
         if (exists)
-            writeFile(archive, bytes);
+            QVERIFY(writeFile(archive, bytes));
         QString error;
         Records records;
         QVERIFY(!readArchiveFile(archive, &records, &error));
@@ -423,7 +411,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("out"));
         const QString outside = dir.filePath("outside.txt");
-        writeFile(outside, "keep");
+        QVERIFY(writeFile(outside, "keep"));
         const QString link = dir.filePath("out/a.gly");
         QVERIFY(QFile::link(outside, link));
         QString error;
@@ -453,7 +441,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString archive = dir.filePath("old.cpr");
-        writeFile(archive, "old archive");
+        QVERIFY(writeFile(archive, "old archive"));
         QString error;
         QVERIFY(!writeArchiveFile(archive, {{"a.gly", "x>~)"}}, &error));
         QVERIFY2(error.contains(displayPath(archive)), qPrintable(error));
@@ -466,7 +454,7 @@ private Q_SLOTS:
 
         // A name the file cannot hold in its code page.
         const QString foreign = dir.filePath(QString::fromUtf8("中文.gly"));
-        writeFile(foreign, "x");
+        QVERIFY(writeFile(foreign, "x"));
         QVERIFY(!packFiles({foreign}, archive, &error));
         QVERIFY2(error.contains(displayPath(foreign)), qPrintable(error));
         QCOMPARE(readFile(archive), QByteArray("old archive"));

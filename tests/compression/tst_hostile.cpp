@@ -26,20 +26,8 @@ using glyphsmith::testing::SmallFileSystem;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
 
 QStringList entries(const QString &folder)
 {
@@ -238,7 +226,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString archive = dir.filePath("big.cpr");
-        writeFile(archive, "old archive");
+        QVERIFY(writeFile(archive, "old archive"));
         QString error;
         QVERIFY(!writeArchiveFile(archive, {{"big.gly", QByteArray(kMaxFileBytes, 'x')}}, &error));
         QVERIFY2(error.contains(displayPath(archive)) && error.contains("64 MB"), qPrintable(error));
@@ -313,7 +301,7 @@ private Q_SLOTS:
         const QByteArray old("old\r\n\x00\xFF contents\r\n", 17);
         const QString name = unpack ? "a.gly" : "a.cpr";
         const QString path = fs.filePath(name);
-        writeFile(path, old);
+        QVERIFY(writeFile(path, old));
         const QList<ArchiveRecord> big = {{"a.gly", QByteArray(2 * SmallFileSystem::kCapacity, 'x')}};
         QString error;
         const bool ok = unpack ? unpackRecords(fs.path(), big, &error) : writeArchiveFile(path, big, &error);

@@ -28,21 +28,10 @@ using namespace glyphsmith;
 
 namespace {
 
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
+
 enum class Kind { Compress, DeCompress };
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // What a folder holds on disk: every entry with the bytes of the files ("<folder>" for folders).
 QMap<QString, QByteArray> snapshot(const QString &folder)

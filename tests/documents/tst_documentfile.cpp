@@ -12,20 +12,8 @@ using namespace glyphsmith;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
 
 QByteArray allBytes()
 {
@@ -60,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.gly");
-        writeFile(path, text);
+        QVERIFY(writeFile(path, text));
         QByteArray read = "untouched";
         QString error;
         QVERIFY2(readDocumentFile(path, &read, &error), qPrintable(error));
@@ -74,7 +62,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.gly");
-        writeFile(path, "an older and longer file that is replaced");
+        QVERIFY(writeFile(path, "an older and longer file that is replaced"));
         QString error;
         QVERIFY2(writeDocumentFile(path, text, &error), qPrintable(error));
         QCOMPARE(readFile(path), text + "\r\n");
@@ -108,9 +96,9 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("folder"));
-        writeFile(dir.filePath("folder/inside.gly"), "inside");
+        QVERIFY(writeFile(dir.filePath("folder/inside.gly"), "inside"));
         const QByteArray old = QByteArray("old\r\ntext\0\xFF", 11);
-        writeFile(dir.filePath("old.gly"), old);
+        QVERIFY(writeFile(dir.filePath("old.gly"), old));
         const QString path = target.isEmpty() ? QString() : dir.filePath(target);
         QString error;
         QVERIFY(!writeDocumentFile(path, "new", &error));

@@ -23,20 +23,8 @@ using glyphsmith::testing::SmallFileSystem;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
 
 } // namespace
 
@@ -85,7 +73,7 @@ private Q_SLOTS:
         GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs);
         const QString document = fs.filePath("old.gly");
         const QByteArray old("old\r\n\x00\xFF text\r\n", 13);
-        writeFile(document, old);
+        QVERIFY(writeFile(document, old));
         QString error;
         QVERIFY(!writeDocumentFile(document, QByteArray(2 * SmallFileSystem::kCapacity, '\xB7'), &error));
         QVERIFY2(error.contains(displayPath(document)), qPrintable(error));

@@ -30,20 +30,8 @@ using glyphsmith::testing::SmallFileSystem;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
 
 QString hostile(const QString &name)
 {
@@ -96,7 +84,8 @@ class TestHostileProjects : public QObject
         QByteArray bytes;
         for (const QString &e : *entries)
             bytes += cp1252::encode(e).bytes + ',';
-        writeFile(path("things.mrp"), bytes);
+        if (!writeFile(path("things.mrp"), bytes))
+            qWarning("cannot write the project fixture");
         return path("things.mrp");
     }
 
@@ -104,7 +93,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        writeFile(path("good.gly"), "\xAB good \xBB\r\n");
+        QVERIFY(writeFile(path("good.gly"), "\xAB good \xBB\r\n"));
         QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
         QVERIFY(QDir(m_dir.path()).mkdir("folder"));
         QFile huge(path("huge.gly"));
@@ -152,7 +141,7 @@ private Q_SLOTS:
             names << QStringLiteral("C:\\Macros\\%1.gly").arg(i);
             bytes += cp1252::encode(names.back()).bytes + ',';
         }
-        writeFile(path("many.mrp"), bytes);
+        QVERIFY(writeFile(path("many.mrp"), bytes));
         const ProjectRead read = ReadProjectEntries(path("many.mrp"));
         QCOMPARE(read.status, ProjectStatus::Ok);
         QCOMPARE(read.entries, names);
@@ -163,7 +152,7 @@ private Q_SLOTS:
         SmallFileSystem fs;
         GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs);
         const QString project = fs.filePath("old.mrp");
-        writeFile(project, "C:\\old.gly,");
+        QVERIFY(writeFile(project, "C:\\old.gly,"));
         QStringList entries;
         for (int i = 0; i < 10000; ++i)
             entries << QStringLiteral("C:\\Macros\\macro %1.gly").arg(i);
@@ -262,11 +251,11 @@ private Q_SLOTS:
     void openProjectRefusesTooManyWindows()
     {
         QFETCH(int, count);
-        writeFile(path("good.gly"), "\xAB good \xBB\r\n");
+        QVERIFY(writeFile(path("good.gly"), "\xAB good \xBB\r\n"));
         QByteArray bytes;
         for (int i = 0; i < count; ++i)
             bytes += cp1252::encode(path("good.gly")).bytes + ',';
-        writeFile(path("many.mrp"), bytes);
+        QVERIFY(writeFile(path("many.mrp"), bytes));
         ScriptedPrompter prompter;
         frmMain main(&prompter);
         main.load(false);
@@ -290,9 +279,9 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 0; i < 100000; ++i)
             bytes += cp1252::encode(path(QStringLiteral("m%1.gly").arg(i % 2))).bytes + ',';
-        writeFile(path("m0.gly"), "first");
-        writeFile(path("m1.gly"), "second");
-        writeFile(path("browse.mrp"), bytes);
+        QVERIFY(writeFile(path("m0.gly"), "first"));
+        QVERIFY(writeFile(path("m1.gly"), "second"));
+        QVERIFY(writeFile(path("browse.mrp"), bytes));
         ScriptedPrompter prompter;
         Form4 preview(prompter);
         prompter.fileAnswers << path("browse.mrp");

@@ -12,20 +12,8 @@ using namespace glyphsmith;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using glyphsmith::testing::readFile;
+using glyphsmith::testing::writeFile;
 
 } // namespace
 
@@ -63,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QStringList, entries);
         QTemporaryDir dir;
         const QString path = dir.filePath("p.mrp");
-        writeFile(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         const ProjectRead r = ReadProjectEntries(path);
         QCOMPARE(r.status, valid ? ProjectStatus::Ok : ProjectStatus::NotValid);
         QCOMPARE(r.entries, entries);
@@ -88,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath("p.mrp");
-        writeFile(path, "an older and longer project file,");
+        QVERIFY(writeFile(path, "an older and longer project file,"));
         QString error;
         QVERIFY2(WriteProjectFile(path, entries, &error), qPrintable(error));
         QCOMPARE(readFile(path), bytes);
@@ -129,8 +117,8 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("folder"));
-        writeFile(dir.filePath("folder/inside.gly"), "inside");
-        writeFile(dir.filePath("old.mrp"), "C:\\old.gly,");
+        QVERIFY(writeFile(dir.filePath("folder/inside.gly"), "inside"));
+        QVERIFY(writeFile(dir.filePath("old.mrp"), "C:\\old.gly,"));
         const QString path = dir.filePath(target);
         QString error;
         QVERIFY(!WriteProjectFile(path, {"C:\\new.gly"}, &error));
@@ -145,7 +133,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("p.mrp");
-        writeFile(path, "C:\\old.gly,");
+        QVERIFY(writeFile(path, "C:\\old.gly,"));
         QString error;
         const QString foreign = QString::fromUtf8("C:\\中文.gly");
         QVERIFY(!WriteProjectFile(path, {"C:\\a.gly", foreign}, &error));

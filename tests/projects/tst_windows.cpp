@@ -25,6 +25,8 @@ using namespace glyphsmith;
 
 namespace {
 
+using glyphsmith::testing::readFile;
+
 const QString kInvalid = QString::fromUtf8(kInvalidProjectMessage);
 
 void writeBytes(const QString &path, const QByteArray &bytes)
@@ -32,14 +34,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
 }
 
 /// What a read-only text box shows of a file's bytes: each line break as one line end.
@@ -190,7 +184,7 @@ private Q_SLOTS:
 
         prompter.fileAnswers << path("picked.mrp");
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(readBytes(path("picked.mrp")), cp1252::encode(expected.join(',') + ',').bytes);
+        QCOMPARE(readFile(path("picked.mrp")), cp1252::encode(expected.join(',') + ',').bytes);
         QCOMPARE(form.List1->count(), expected.size()); // the list stays for another save
         QVERIFY(prompter.messages.isEmpty());
 
@@ -273,21 +267,21 @@ private Q_SLOTS:
         // An empty list makes an empty file, and the bar fills.
         prompter.fileAnswers << path("again.mrp");
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(readBytes(path("again.mrp")), QByteArray());
+        QCOMPARE(readFile(path("again.mrp")), QByteArray());
         QCOMPARE(form.ProgressBar1->value(), 100);
 
         // Saving again over the same file replaces it; the bar is full again.
         form.File1->setCurrentRow(2);
         prompter.fileAnswers << path("again.mrp");
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(readBytes(path("again.mrp")), cp1252::encode(dir + "/z.gly,").bytes);
+        QCOMPARE(readFile(path("again.mrp")), cp1252::encode(dir + "/z.gly,").bytes);
         QCOMPARE(form.ProgressBar1->value(), 100);
 
         // Cancelling writes nothing and keeps the list and the bar.
         form.File1->setCurrentRow(0);
         prompter.fileAnswers << QString();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(readBytes(path("again.mrp")), cp1252::encode(dir + "/z.gly,").bytes);
+        QCOMPARE(readFile(path("again.mrp")), cp1252::encode(dir + "/z.gly,").bytes);
         QCOMPARE(form.List1->count(), 2);
         QCOMPARE(form.ProgressBar1->value(), 100);
         QCOMPARE(prompter.dialogs.size(), 3);
@@ -309,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(form.List1->count(), 1);
         prompter.fileAnswers << path("old.mrp") << path("no/such/folder/new.mrp");
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(readBytes(path("old.mrp")), QByteArray("old,"));
+        QCOMPARE(readFile(path("old.mrp")), QByteArray("old,"));
         QCOMPARE(form.List1->count(), 1); // the list stays for another try
         form.List1->clear();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
@@ -377,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(main.documents().first(), first);
         QCOMPARE(captions(opened), entries);
         for (int i = 0; i < opened.size(); ++i) {
-            const QByteArray expected = sources[i].isEmpty() ? QByteArray() : readBytes(path(sources[i]));
+            const QByteArray expected = sources[i].isEmpty() ? QByteArray() : readFile(path(sources[i]));
             QCOMPARE(opened[i]->rtfText()->Text(), expected);
         }
         QCOMPARE(main.activeDocument(), opened.isEmpty() ? first : opened.last());
@@ -503,7 +497,7 @@ private Q_SLOTS:
         // Both ask through the main window's prompter, each with its own dialog.
         prompter.fileAnswers << project("menu.mrp", {"b.gly"}) << QString();
         QTest::mouseClick(preview->Command3, Qt::LeftButton);
-        QCOMPARE(preview->Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QCOMPARE(preview->Text1->toPlainText(), shown(readFile(path("b.gly"))));
         QTest::mouseClick(make->Command1, Qt::LeftButton);
         QCOMPARE(prompter.dialogs.size(), 2);
         QCOMPARE(prompter.dialogs[1].settings.DialogTitle,
@@ -616,7 +610,7 @@ private Q_SLOTS:
         for (QChar c : clicks)
             QTest::mouseClick(c == 'p' ? form.Command1 : form.Command2, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - ") + title);
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path(text))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path(text))));
         QVERIFY(prompter.messages.isEmpty());
 
         QCOMPARE(prompter.dialogs.size(), 1);
@@ -652,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(prompter.messages[0].text, kInvalid);
         QCOMPARE(prompter.messages[0].caption, QString::fromUtf8(kProgramTitle));
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 0 of -1"));
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("c.gly"))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path("c.gly"))));
         QCOMPARE(form.List1->count(), 0);
         QVERIFY(form.Command1->isEnabled());
         QVERIFY(form.Command2->isEnabled());
@@ -661,9 +655,9 @@ private Q_SLOTS:
         QTest::mouseClick(form.Command2, Qt::LeftButton);
         QTest::mouseClick(form.Command2, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 2 of -1"));
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("c.gly"))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path("c.gly"))));
         // The reader never makes the file.
-        QCOMPARE(readBytes(path("bad.mrp")), content);
+        QCOMPARE(readFile(path("bad.mrp")), content);
     }
 
     void previewSecondProjectRestarts()
@@ -680,10 +674,10 @@ private Q_SLOTS:
         prompter.fileAnswers << project("second.mrp", {"b.gly", "a.gly"});
         QTest::mouseClick(form.Command3, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 0 of 1"));
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path("b.gly"))));
         QTest::mouseClick(form.Command2, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 1 of 1"));
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("a.gly"))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path("a.gly"))));
         QVERIFY(prompter.messages.isEmpty());
     }
 
@@ -698,7 +692,7 @@ private Q_SLOTS:
         QTest::mouseClick(form.Command3, Qt::LeftButton); // cancelled
         QCOMPARE(prompter.dialogs.size(), 2);
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 1 of 1"));
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path("b.gly"))));
         QCOMPARE(form.List1->count(), 2);
         QVERIFY(prompter.messages.isEmpty());
     }
@@ -719,7 +713,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path("nowhere.mrp")));
         // The project in view stays.
         QCOMPARE(form.windowTitle(), QStringLiteral("Preview Macro Project - Macro 1 of 1"));
-        QCOMPARE(form.Text1->toPlainText(), shown(readBytes(path("b.gly"))));
+        QCOMPARE(form.Text1->toPlainText(), shown(readFile(path("b.gly"))));
     }
 
     void previewTextCannotBeEdited()
@@ -735,7 +729,7 @@ private Q_SLOTS:
         QTest::keyClick(form.Text1, Qt::Key_Delete);
         QTest::keyClick(form.Text1, Qt::Key_Backspace);
         QCOMPARE(form.Text1->toPlainText(), shown("second\r\n"));
-        QCOMPARE(readBytes(path("b.gly")), QByteArray("second\r\n"));
+        QCOMPARE(readFile(path("b.gly")), QByteArray("second\r\n"));
     }
 };
 
