@@ -96,10 +96,8 @@ QString packingProblem(const ArchiveRecord &record)
         return problem;
     if (QByteArrayView(record.content).contains(kEndMarker))
         return QStringLiteral("the text of \"%1\" holds \">~)\", which marks the end of a macro").arg(shownName(record.name));
-    for (char c : record.content) {
-        if (isCodingTarget(c))
-            return QStringLiteral("the text of \"%1\" holds the control character %2, which the coding uses").arg(shownName(record.name), byteName(uchar(c)));
-    }
+    if (const qsizetype at = firstCodingTarget(record.content); at >= 0)
+        return QStringLiteral("the text of \"%1\" holds the control character %2, which the coding uses").arg(shownName(record.name), byteName(uchar(record.content[at])));
     return {};
 }
 

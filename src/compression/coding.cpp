@@ -73,4 +73,14 @@ QByteArray fn5208(QByteArrayView coded) { return translate<true>(coded); }
 
 bool isCodingTarget(char byte) { return kMaps.target[uchar(byte)]; }
 
+qsizetype firstCodingTarget(QByteArrayView text)
+{
+    const auto *s = reinterpret_cast<const uchar *>(text.data());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        if (kMaps.target[s[i]])
+            return i;
+    }
+    return -1;
+}
+
 } // namespace glyphsmith

@@ -43,4 +43,7 @@ QByteArray fn5208(QByteArrayView coded);
 /// True when `byte` is one of the table's targets (such a byte would not survive coding).
 bool isCodingTarget(char byte);
 
+/// The position of the first byte of `text` that is one of the table's targets, or -1.
+qsizetype firstCodingTarget(QByteArrayView text);
+
 } // namespace glyphsmith
