@@ -25,37 +25,9 @@ constexpr int kSourcePathRole = Qt::UserRole;
 } // namespace
 
 Form1::Form1(Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_prompter(prompter)
+    : CompressionWindow(prompter, QStringLiteral("Compress Macro"), 2175, QStringLiteral("Compress Macro"),
+                        QStringLiteral("*"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Compress Macro"));
-    setFixedSize(twips(0, 0, 4455, 2175).size());
-
-    Drive1 = new DriveListBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twips(120, 120, 2175, 315));
-
-    Dir1 = new DirListBox(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twips(120, 480, 2175, 1215));
-
-    File1 = new FileListBox(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(twips(2400, 120, 1935, 1260));
-    File1->setPath(Dir1->path());
-
-    Command1 = new QPushButton(QStringLiteral("Compress Macro"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(2400, 1440, 1935, 255));
-
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twips(120, 1800, 4215, 255));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->hide();
@@ -64,16 +36,8 @@ Form1::Form1(Prompter &prompter, QWidget *parent)
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
 
-    connect(Dir1, &DirListBox::Change, this, &Form1::Dir1_Change);
     connect(File1, &FileListBox::Click, this, &Form1::File1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-
-    keepOnTop(this);
-}
-
-void Form1::Dir1_Change(const QString &path)
-{
-    File1->setPath(path);
 }
 
 void Form1::File1_Click()

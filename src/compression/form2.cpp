@@ -17,39 +17,11 @@
 #include <algorithm>
 
 namespace glyphsmith {
+
 Form2::Form2(Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_prompter(prompter)
+    : CompressionWindow(prompter, QStringLiteral("DeCompress Macro"), 2190, QStringLiteral("De-Compress File"),
+                        QStringLiteral("*.cpr"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("DeCompress Macro"));
-    setFixedSize(twips(0, 0, 4455, 2190).size());
-
-    Drive1 = new DriveListBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twips(120, 120, 2175, 315));
-
-    Dir1 = new DirListBox(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twips(120, 480, 2175, 1215));
-
-    File1 = new FileListBox(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(twips(2400, 120, 1935, 1260));
-    File1->setPattern(QStringLiteral("*.cpr"));
-    File1->setPath(Dir1->path());
-
-    Command1 = new QPushButton(QStringLiteral("De-Compress File"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(2400, 1440, 1935, 255));
-
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twips(120, 1800, 4215, 255));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
     Text1 = new QPlainTextEdit(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setUndoRedoEnabled(false);
@@ -63,15 +35,7 @@ Form2::Form2(Prompter &prompter, QWidget *parent)
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->hide();
 
-    connect(Dir1, &DirListBox::Change, this, &Form2::Dir1_Change);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
-
-    keepOnTop(this);
-}
-
-void Form2::Dir1_Change(const QString &path)
-{
-    File1->setPath(path);
 }
 
 void Form2::Command1_Click()
