@@ -1,6 +1,7 @@
 // Files dropped on the main window: documents open as Open opens them, projects as Open a
 // Macro Project does, and folders and unreadable files are named in a message.
 
+#include "startmain.h"
 #include "testmain.h"
 
 #include "app/frmmain.h"
@@ -24,13 +25,7 @@ namespace {
 
 using glyphsmith::testing::writeFile;
 
-std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
-{
-    auto main = std::make_unique<frmMain>(&prompter);
-    main->load(false);
-    main->show();
-    return main;
-}
+using glyphsmith::testing::startMain;
 
 std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {

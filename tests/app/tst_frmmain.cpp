@@ -1,3 +1,4 @@
+#include "startmain.h"
 #include "testmain.h"
 
 #include "app/frmmain.h"
@@ -40,17 +41,7 @@ using glyphsmith::testing::readFile;
 
 using glyphsmith::testing::fixturePath;
 
-// A started main window (without the splash wait), shown and active.
-std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
-{
-    auto main = std::make_unique<frmMain>(&prompter);
-    main->load(false);
-    main->show();
-    main->activateWindow();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        qWarning("main window did not become active");
-    return main;
-}
+using glyphsmith::testing::startMain;
 
 QAction *action(frmMain &main, const char *name)
 {

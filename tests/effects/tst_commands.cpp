@@ -1,3 +1,4 @@
+#include "startmain.h"
 #include "testmain.h"
 
 #include "app/frmmain.h"
@@ -25,16 +26,7 @@ using namespace glyphsmith;
 
 namespace {
 
-std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
-{
-    auto main = std::make_unique<frmMain>(&prompter);
-    main->load(false);
-    main->show();
-    main->activateWindow();
-    if (!QTest::qWaitForWindowActive(main.get()))
-        qWarning("main window did not become active");
-    return main;
-}
+using glyphsmith::testing::startMain;
 
 DocumentEditor *editorOf(frmMain &main)
 {
