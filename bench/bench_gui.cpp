@@ -10,6 +10,8 @@
 #include "text/codec.h"
 #include "text/fileio.h"
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,9 +21,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include <malloc.h>
-
 using namespace glyphsmith;
+using glyphsmith::bench::heapInUse;
 
 namespace {
 
@@ -64,13 +65,6 @@ LargeDocument &largeDocument()
 {
     static LargeDocument document;
     return document;
-}
-
-// Bytes allocated and not yet freed, the large mapped blocks included.
-size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 void closeAllDocuments(frmMain &main)
@@ -209,13 +203,5 @@ BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv);
 }

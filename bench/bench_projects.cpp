@@ -9,6 +9,8 @@
 #include "projects/projectfile.h"
 #include "text/fileio.h"
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,22 +23,14 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <malloc.h>
 
 using namespace glyphsmith;
+using glyphsmith::bench::heapInUse;
 
 namespace {
 
 constexpr int kMacros = 1000;
 constexpr qsizetype kMacroBytes = 2048;
-
-/// Heap memory in use, in bytes (glibc). Unlike the resident size it drops when memory
-/// is freed, so every iteration measures its own windows.
-double heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
-}
 
 /// A macro of glyph art: palette pieces on lines of about 60 characters, CR LF ends.
 QByteArray macroText(int seed)
@@ -146,13 +140,5 @@ BENCHMARK(BM_BareWorkspaceSameWindowCount)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv);
 }
