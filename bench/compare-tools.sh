@@ -11,25 +11,41 @@
 # build*/src/glyphsmith-cli of the source tree. This is a measurement, not a test: each
 # target is reported as PASS or MISS and the script exits 0 unless a tool fails.
 #
-# Usage: bench/compare-tools.sh [-s MEGABYTES] [-o RESULTS.json] [GLYPHSMITH-CLI]
+# With -t, only the named commands are timed (a comma-separated list of encode, tr, flip,
+# rev, compress, sed and cat), and only the ratios between them are reported: for
+# instance -t compress,cat skips the slow sed when only the Compress effect is at work.
+#
+# Usage: bench/compare-tools.sh [-s MEGABYTES] [-o RESULTS.json] [-t COMMANDS] [GLYPHSMITH-CLI]
 set -euo pipefail
 
 size_mb=100
 json=compare-tools.json
+all_commands=encode,tr,flip,rev,compress,sed,cat
+commands=$all_commands
 usage() {
-    echo "usage: $0 [-s MEGABYTES] [-o RESULTS.json] [GLYPHSMITH-CLI]" >&2
+    echo "usage: $0 [-s MEGABYTES] [-o RESULTS.json] [-t COMMANDS] [GLYPHSMITH-CLI]" >&2
     exit 2
 }
-while getopts "s:o:h" opt; do
+while getopts "s:o:t:h" opt; do
     case "$opt" in
     s) size_mb=$OPTARG ;;
     o) json=$OPTARG ;;
+    t) commands=$OPTARG ;;
     *) usage ;;
     esac
 done
 shift $((OPTIND - 1))
 [ $# -le 1 ] || usage
 [[ "$size_mb" =~ ^[1-9][0-9]*$ ]] || usage
+IFS=, read -ra chosen <<<"$commands"
+[ ${#chosen[@]} -gt 0 ] || usage
+for c in "${chosen[@]}"; do
+    [[ ",$all_commands," == *",$c,"* ]] || usage
+done
+# Whether a command is among those to time.
+timing() {
+    [[ ",$commands," == *",$1,"* ]]
+}
 
 die() {
     echo "compare-tools: $*" >&2
@@ -129,9 +145,9 @@ tr_to='\001\002\003\004\005\006\016\017\020\021'
 
 # rev reads characters of the locale. Where the C locale takes no byte above 7F (as in
 # glibc), a Latin-1 locale built in the work folder gives rev one character per byte.
-head -n 20000 "$text_lf" >"$work/sample-lf.txt"
 rev_env="LC_ALL=C"
-if ! LC_ALL=C rev "$work/sample-lf.txt" >/dev/null 2>&1; then
+head -n 20000 "$text_lf" >"$work/sample-lf.txt"
+if timing rev && ! LC_ALL=C rev "$work/sample-lf.txt" >/dev/null 2>&1; then
     command -v localedef >/dev/null || die "rev refuses bytes above 7F in the C locale, and localedef is missing"
     mkdir -p "$work/locale"
     localedef -i en_US -f ISO-8859-1 "$work/locale/en_US.ISO-8859-1" >/dev/null 2>&1 ||
@@ -144,32 +160,45 @@ fi
 
 # The pairs must do the same work: check them on a sample before timing.
 head -n 20000 "$text" >"$work/sample.txt"
-tr "$tr_from" "$tr_to" <"$work/sample.txt" >"$work/sample.tr"
-"$cli" encode "$work/sample.txt" >"$work/sample.encoded"
-cmp -s "$work/sample.tr" "$work/sample.encoded" ||
-    echo "NOTE: tr's sets do not code the sample as glyphsmith-cli encode does"
-"$cli" effect flip "$work/sample.txt" | tr -d '\r' >"$work/sample.flipped"
-env $rev_env rev "$work/sample-lf.txt" >"$work/sample.rev"
-cmp -s "$work/sample.flipped" "$work/sample.rev" ||
-    echo "NOTE: rev does not mirror the sample's lines as glyphsmith-cli effect flip does"
+if timing encode && timing tr; then
+    tr "$tr_from" "$tr_to" <"$work/sample.txt" >"$work/sample.tr"
+    "$cli" encode "$work/sample.txt" >"$work/sample.encoded"
+    cmp -s "$work/sample.tr" "$work/sample.encoded" ||
+        echo "NOTE: tr's sets do not code the sample as glyphsmith-cli encode does"
+fi
+if timing flip && timing rev; then
+    "$cli" effect flip "$work/sample.txt" | tr -d '\r' >"$work/sample.flipped"
+    env $rev_env rev "$work/sample-lf.txt" >"$work/sample.rev"
+    cmp -s "$work/sample.flipped" "$work/sample.rev" ||
+        echo "NOTE: rev does not mirror the sample's lines as glyphsmith-cli effect flip does"
+fi
 
 # ---- timing --------------------------------------------------------------------------
 echo "Timing on $(wc -c <"$text") bytes ($(wc -l <"$text") lines) with $cli (build type: $(build_type "$cli" | grep . || echo unknown))"
-hyperfine --warmup 1 --runs 5 --style basic --export-json "$json" --export-csv "$work/results.csv" \
-    -n encode "'$cli' encode '$text' > /dev/null" \
-    -n tr "tr '$tr_from' '$tr_to' < '$text' > /dev/null" \
-    -n flip "'$cli' effect flip '$text' > /dev/null" \
-    -n rev "$rev_env rev '$text_lf' > /dev/null" \
-    -n compress "'$cli' effect compress '$text' > /dev/null" \
-    -n sed "LC_ALL=C sed -f '$work/compress.sed' '$text' > /dev/null" \
-    -n cat "cat '$text' > /dev/null"
+runs=()
+add() {
+    if timing "$1"; then
+        runs+=(-n "$1" "$2")
+    fi
+}
+add encode "'$cli' encode '$text' > /dev/null"
+add tr "tr '$tr_from' '$tr_to' < '$text' > /dev/null"
+add flip "'$cli' effect flip '$text' > /dev/null"
+add rev "$rev_env rev '$text_lf' > /dev/null"
+add compress "'$cli' effect compress '$text' > /dev/null"
+add sed "LC_ALL=C sed -f '$work/compress.sed' '$text' > /dev/null"
+add cat "cat '$text' > /dev/null"
+hyperfine --warmup 1 --runs 5 --style basic --export-json "$json" --export-csv "$work/results.csv" "${runs[@]}"
 
 # ---- the table -----------------------------------------------------------------------
 # hyperfine's CSV: command,mean,stddev,median,user,system,min,max (seconds).
 awk -F, '
 NR > 1 { mean[$1] = $2; sd[$1] = $3; order[++n] = $1 }
-function ratio(a, b) { return mean[a] / mean[b] }
+# Empty when either command was not timed.
+function ratio(a, b) { return (a in mean) && (b in mean) ? mean[a] / mean[b] : "" }
 function target(label, value, ok, goal) {
+    if (value == "")
+        return
     printf "  %-18s %8.2f   %-14s %s\n", label, value, goal, ok ? "PASS" : "MISS"
 }
 END {
