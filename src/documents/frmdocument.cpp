@@ -10,11 +10,23 @@
 
 namespace glyphsmith {
 
+namespace {
+
+// One icon for every document window: it is read once, not once per window. It is
+// never freed, as it may outlive the application object.
+const QIcon &documentIcon()
+{
+    static const QIcon *icon = new QIcon(QStringLiteral(":/icons/document.svg"));
+    return *icon;
+}
+
+} // namespace
+
 frmDocument::frmDocument(QWidget *parent) : QWidget(parent), m_rtfText(new DocumentEditor(this))
 {
     loadResources();
     setObjectName(QStringLiteral("frmDocument"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/document.svg")));
+    setWindowIcon(documentIcon());
     m_rtfText->setObjectName(QStringLiteral("rtfText"));
     // The text box covers the client area exactly, with no margin, at every size.
     auto *layout = new QVBoxLayout(this);
