@@ -49,6 +49,7 @@
 #include <QUrl>
 
 #include <climits>
+#include <utility>
 
 namespace glyphsmith {
 namespace {
@@ -381,6 +382,8 @@ void frmMain::updateStatusPanels()
 
 void frmMain::updateKeyPanels()
 {
+    if (m_inDocumentBatch)
+        return; // once, when the batch ends
     bool known = false;
     const bool num = lockLight("numlock", &known);
     if (known)
@@ -488,15 +491,76 @@ frmDocument *frmMain::NewDocument()
         return nullptr;
     ++m_documentCount;
     auto *document = new frmDocument;
-    document->setWindowTitle(QStringLiteral("Macro ") + QString::number(m_documentCount));
+    const QString caption = QStringLiteral("Macro ") + QString::number(m_documentCount);
     document->setCloseQuestion([this](frmDocument *d) { return askBeforeClosing(d); });
-    QMdiSubWindow *window = m_mdiArea->addSubWindow(document);
+    if (!m_inDocumentBatch)
+        document->setWindowTitle(caption);
+    auto *window = new QMdiSubWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWidget(document);
+    // Raising a window to the top makes the workspace look through all its windows
+    // for ones that stay on top, in time that grows with the square of their number,
+    // unless the raised window stays on top itself. When none does, a batch has its
+    // new window stay on top while it is added and activated, which stacks it exactly
+    // as raising it would; nothing else sees the hint, and it is gone right after.
+    const bool raiseDirectly = m_inDocumentBatch && m_batchRaisesDirectly;
+    if (raiseDirectly)
+        window->overrideWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
+    m_mdiArea->addSubWindow(window);
     window->setWindowIcon(document->windowIcon());
     window->resize(440, 280);
+    if (m_inDocumentBatch) {
+        // The window made before this one keeps an empty caption until the batch ends;
+        // this one is shown without one and gets it once shown and active.
+        if (!m_batchWindows.isEmpty() && m_batchWindows.last())
+            m_batchWindows.last()->setWindowTitle(QString());
+        m_batchWindows.append(window);
+    }
     window->show();
     m_mdiArea->setActiveSubWindow(window);
+    if (raiseDirectly)
+        window->overrideWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (m_inDocumentBatch) {
+        document->setWindowTitle(caption);
+        return document; // the focus goes to the last window when the batch ends
+    }
     document->rtfText()->setFocus();
     return document;
+}
+
+frmMain::DocumentBatch::DocumentBatch(frmMain &main)
+    : m_main(main), m_outermost(!main.m_inDocumentBatch), m_documentsBefore(main.m_documentCount)
+{
+    if (!m_outermost)
+        return;
+    m_main.m_inDocumentBatch = true;
+    // Showing or activating a window repaints the title bars of all others, eliding
+    // each caption anew, so a batch of n windows would elide n * n captions. An empty
+    // caption costs nothing: every window of the workspace keeps an empty one while
+    // the batch lives, except the one being filled.
+    m_main.m_batchRaisesDirectly = true;
+    for (QMdiSubWindow *window : m_main.m_mdiArea->subWindowList()) {
+        window->setWindowTitle(QString());
+        m_main.m_batchWindows.append(window);
+        if (window->windowFlags() & Qt::WindowStaysOnTopHint)
+            m_main.m_batchRaisesDirectly = false;
+    }
+}
+
+frmMain::DocumentBatch::~DocumentBatch()
+{
+    if (!m_outermost)
+        return;
+    m_main.m_inDocumentBatch = false;
+    for (const QPointer<QMdiSubWindow> &window : std::exchange(m_main.m_batchWindows, {})) {
+        if (window && window->widget())
+            window->setWindowTitle(window->widget()->windowTitle());
+    }
+    if (m_main.m_documentCount != m_documentsBefore) {
+        if (frmDocument *document = m_main.activeDocument())
+            document->rtfText()->setFocus();
+    }
+    m_main.updateKeyPanels();
 }
 
 QMdiSubWindow *frmMain::activeSubWindow() const

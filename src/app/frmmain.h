@@ -53,6 +53,27 @@ public:
     /// makes it the active document.
     frmDocument *NewDocument();
 
+    /// Opening many documents in one go, as a macro project does: while one lives,
+    /// NewDocument works as always, except that the other windows keep their captions
+    /// off their title bars and the focus and the key panels wait for the end, so that
+    /// making a window does not cost more for every window made before it. When the
+    /// batch ends, every window shows its document's caption again and the active one
+    /// has the focus. Nothing of it is seen as long as no event is handled while a batch
+    /// lives: show no message and run no event loop inside one.
+    class DocumentBatch
+    {
+    public:
+        explicit DocumentBatch(frmMain &main);
+        ~DocumentBatch();
+        DocumentBatch(const DocumentBatch &) = delete;
+        DocumentBatch &operator=(const DocumentBatch &) = delete;
+
+    private:
+        frmMain &m_main;
+        bool m_outermost;
+        int m_documentsBefore;
+    };
+
     /// How many document windows were ever opened; closing one never lowers it.
     int DocumentCount() const { return m_documentCount; }
 
@@ -160,6 +181,11 @@ private:
     CommonDialog m_dlgCommonDialog;
     int m_documentCount = 0;
     bool m_closing = false;
+    bool m_inDocumentBatch = false;
+    // No window of the workspace stays on top, so the batch may raise its windows directly.
+    bool m_batchRaisesDirectly = false;
+    // The windows of the workspace while a batch runs; only the newest keeps its caption.
+    QList<QPointer<QMdiSubWindow>> m_batchWindows;
 
     QMdiArea *m_mdiArea;
     QToolBar *m_tbToolBar = nullptr;

@@ -70,18 +70,22 @@ void openMacroProjectFile(frmMain &main, const QString &path)
     entries->addItems(read.entries);
 
     QStringList unreadable;
-    for (int i = 0; i < entries->count(); ++i) {
-        const QString entry = entries->item(i)->text();
-        frmDocument *document = main.NewDocument();
-        if (!document)
-            break; // the document counter is spent
-        document->setWindowTitle(entry);
-        QByteArray text;
-        QString error;
-        if (readDocumentFile(entry, &text, &error))
-            document->rtfText()->setText(text);
-        else
-            unreadable.append(error);
+    {
+        // No message may show while the batch lives: the captions come back at its end.
+        const frmMain::DocumentBatch batch(main);
+        for (int i = 0; i < entries->count(); ++i) {
+            const QString entry = entries->item(i)->text();
+            frmDocument *document = main.NewDocument();
+            if (!document)
+                break; // the document counter is spent
+            document->setWindowTitle(entry);
+            QByteArray text;
+            QString error;
+            if (readDocumentFile(entry, &text, &error))
+                document->rtfText()->setText(text);
+            else
+                unreadable.append(error);
+        }
     }
     if (!unreadable.isEmpty())
         prompter.message(&main, unreadableMessage(unreadable), Prompter::Icon::Warning);

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,6 +65,34 @@ QStringList captions(const QList<frmDocument *> &documents)
         out.append(d->windowTitle());
     return out;
 }
+
+/// The captions on the title bars of the workspace, in the order the windows were opened.
+QStringList titleBars(const frmMain &main)
+{
+    QStringList out;
+    for (const QMdiSubWindow *window : main.workspace()->subWindowList(QMdiArea::CreationOrder))
+        out.append(window->windowTitle());
+    return out;
+}
+
+/// Answers as a ScriptedPrompter does, and notes the title bars of the workspace as
+/// they are when each message shows.
+class TitleNotingPrompter final : public Prompter
+{
+public:
+    ScriptedPrompter scripted;
+    const frmMain *main = nullptr;
+    QList<QStringList> titleBarsAtMessages;
+
+    bool showOpen(QWidget *parent, CommonDialog &dialog) override { return scripted.showOpen(parent, dialog); }
+    bool showSave(QWidget *parent, CommonDialog &dialog) override { return scripted.showSave(parent, dialog); }
+    void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override
+    {
+        titleBarsAtMessages.append(titleBars(*main));
+        scripted.message(parent, text, icon, caption);
+    }
+    SaveChoice askToSave(QWidget *parent, const QString &name) override { return scripted.askToSave(parent, name); }
+};
 
 QStringList listEntries(const QListWidget *list)
 {
@@ -356,8 +386,10 @@ private Q_SLOTS:
         writeBytes(path("open.mrp"), project.replace('@', folder));
         entries.replaceInStrings(QStringLiteral("@"), m_dir.path());
 
-        ScriptedPrompter prompter;
-        frmMain main(&prompter);
+        TitleNotingPrompter noting;
+        ScriptedPrompter &prompter = noting.scripted;
+        frmMain main(&noting);
+        noting.main = &main;
         main.load(false);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -370,6 +402,7 @@ private Q_SLOTS:
         const QList<frmDocument *> opened = main.documents().mid(1);
         QCOMPARE(main.documents().first(), first);
         QCOMPARE(captions(opened), entries);
+        QCOMPARE(titleBars(main), QStringList{QStringLiteral("Macro 1")} + entries);
         for (int i = 0; i < opened.size(); ++i) {
             const QByteArray expected = sources[i].isEmpty() ? QByteArray() : readFile(path(sources[i]));
             QCOMPARE(opened[i]->rtfText()->Text(), expected);
@@ -382,6 +415,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(prompter.messages.size(), 1);
             QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
+            // The windows carry their captions before the message shows.
+            QCOMPARE(noting.titleBarsAtMessages[0], QStringList{QStringLiteral("Macro 1")} + entries);
             for (const QString &name : unreadable)
                 QVERIFY2(prompter.messages[0].text.contains(name), qPrintable(prompter.messages[0].text));
             QVERIFY(!prompter.messages[0].text.contains(QStringLiteral("c.gly")));
@@ -402,6 +437,46 @@ private Q_SLOTS:
         QCOMPARE(main.documents().size(), 6);
         trigger(main, "mnuFileNew");
         QCOMPARE(main.activeDocument()->windowTitle(), QStringLiteral("Macro 7"));
+        // Every title bar, of the windows open before the project too, shows its caption.
+        QCOMPARE(titleBars(main), (QStringList{"Macro 1", "Macro 2", "Macro 3", path("a.gly"), path("b.gly"),
+                                               path("c.gly"), "Macro 7"}));
+    }
+
+    void openProjectStacksTheWindows_data()
+    {
+        QTest::addColumn<bool>("firstStaysOnTop");
+        QTest::newRow("no window stays on top") << false;
+        QTest::newRow("the first window stays on top") << true;
+    }
+
+    void openProjectStacksTheWindows()
+    {
+        QFETCH(bool, firstStaysOnTop);
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QMdiSubWindow *first = main.workspace()->subWindowList().first();
+        if (firstStaysOnTop) {
+            first->setWindowFlags(first->windowFlags() | Qt::WindowStaysOnTopHint);
+            first->show();
+        }
+        prompter.fileAnswers << project("stack.mrp", {"a.gly", "b.gly", "c.gly"});
+        trigger(main, "mnuProjecto");
+
+        // From the bottom of the pile to the top, as the workspace draws them.
+        QStringList pile;
+        for (QObject *child : main.workspace()->viewport()->children()) {
+            if (auto *window = qobject_cast<QMdiSubWindow *>(child))
+                pile.append(window->windowTitle());
+        }
+        const QStringList opened{path("a.gly"), path("b.gly"), path("c.gly")};
+        QCOMPARE(pile, firstStaysOnTop ? opened + QStringList{"Macro 1"} : QStringList{"Macro 1"} + opened);
+        const QList<QMdiSubWindow *> windows = main.workspace()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(main.workspace()->activeSubWindow(), windows.last());
+        for (const QMdiSubWindow *window : windows.mid(1))
+            QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     void openProjectRefusesBadFiles_data()
