@@ -162,6 +162,16 @@ void BM_fn5198(benchmark::State &state)
 }
 BENCHMARK(BM_fn5198)->Apply(sizes);
 
+// The path of processors without AVX2, to compare with the one above in the same run.
+void BM_fn5198WithoutAvx2(benchmark::State &state)
+{
+    const QByteArray &text = glyphArt(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(detail::fn5198WithoutAvx2(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_fn5198WithoutAvx2)->Apply(sizes);
+
 void BM_flipText(benchmark::State &state)
 {
     const QByteArray &text = glyphArt(state.range(0));

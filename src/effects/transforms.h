@@ -15,6 +15,12 @@ QByteArray fn5128(QByteArrayView text);
 /// transformed one by one.
 QByteArray fn5198(QByteArrayView text);
 
+namespace detail {
+/// fn5198 as it runs on processors without AVX2 and on other processors than x86, which
+/// the tests hold to the same results as the path this processor takes.
+QByteArray fn5198WithoutAvx2(QByteArrayView text);
+} // namespace detail
+
 /// The Flip effect on a whole text: every CR LF-separated line mirrored in place.
 /// Empty lines before the first non-empty line are dropped; a final CR LF is kept.
 QByteArray flipText(QByteArrayView text);

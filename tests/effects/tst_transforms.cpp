@@ -132,12 +132,19 @@ private Q_SLOTS:
         QTest::newRow("ends in half of row 1") << QByteArray("a /") << QByteArray("a;/");
         QTest::newRow("ends in row 1") << QByteArray("a / ") << QByteArray("a;/;");
         QTest::newRow("only a space") << QByteArray(" ") << QByteArray(" ");
+        // Long lines, where the work goes many characters at a time: a character shared by
+        // two matches on every other position, and row 2 again on every last space of row 2.
+        QTest::newRow("O between spaces all along a line")
+            << QByteArray(" O").repeated(40) + " " << "(OO" + QByteArray(")(OO").repeated(39) + ")";
+        QTest::newRow("row 2 on the tail of row 2 all along a line")
+            << QByteArray(" \\").repeated(40) + " " << ";\\;" + QByteArray("\\;;\\;").repeated(39) + "\\;";
     }
     void compress()
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, result);
         QCOMPARE(fn5198(text), result);
+        QCOMPARE(detail::fn5198WithoutAvx2(text), result);
         QCOMPARE(compressByTheRules(text), result);
     }
 
@@ -152,7 +159,9 @@ private Q_SLOTS:
             QByteArray text;
             for (int k = length(random); k > 0; --k)
                 text.append(alphabet[pick(random)]);
-            QCOMPARE(fn5198(text), compressByTheRules(text));
+            const QByteArray expected = compressByTheRules(text);
+            QCOMPARE(fn5198(text), expected);
+            QCOMPARE(detail::fn5198WithoutAvx2(text), expected);
         }
     }
 
@@ -165,6 +174,7 @@ private Q_SLOTS:
         const QByteArray result = fn5198(text);
         QCOMPARE(result, QByteArray("a;/;b(OO)(O\r\n").repeated(4000) + "(O");
         QCOMPARE(result, compressByTheRules(text));
+        QCOMPARE(detail::fn5198WithoutAvx2(text), result);
 
         // A long random text, with overlapping matches all along it.
         const char alphabet[] = {' ', ' ', '/', '\\', 'O', '0', '<', '>', '\xA6', 'x', '\r', '\n'};
@@ -172,7 +182,9 @@ private Q_SLOTS:
         QByteArray mixed;
         for (int n = 0; n < 50000; ++n)
             mixed.append(alphabet[random() % sizeof alphabet]);
-        QCOMPARE(fn5198(mixed), compressByTheRules(mixed));
+        const QByteArray expected = compressByTheRules(mixed);
+        QCOMPARE(fn5198(mixed), expected);
+        QCOMPARE(detail::fn5198WithoutAvx2(mixed), expected);
     }
 
     void flip_data()
