@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes = fuzzing::bytesOf(data, size);
     const QByteArray whole = fn5198(bytes);
     FUZZ_CHECK(whole == plainCompress(bytes));
+    // The path for processors without AVX2 must agree too, wherever the fuzzer runs.
+    FUZZ_CHECK(detail::fn5198WithoutAvx2(bytes) == whole);
 
     QByteArray pieces;
     qsizetype start = 0;
