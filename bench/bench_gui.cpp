@@ -2,6 +2,7 @@
 // read back, beside a QPlainTextEdit holding the same text; and start-up to a shown main
 // window without the splash's wait. Memory is the heap the text box holds while open.
 
+#include "app/appstyle.h"
 #include "app/frmmain.h"
 #include "app/palette.h"
 #include "app/prompter.h"
@@ -203,5 +204,5 @@ BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv);
+    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv, false, glyphsmith::useSharedIconStyle);
 }

@@ -2,6 +2,7 @@
 // real main window (offscreen). Reports the time per open and the heap memory that
 // each open document window takes.
 
+#include "app/appstyle.h"
 #include "app/frmmain.h"
 #include "app/palette.h"
 #include "app/prompter.h"
@@ -140,5 +141,5 @@ BENCHMARK(BM_BareWorkspaceSameWindowCount)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv);
+    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv, false, glyphsmith::useSharedIconStyle);
 }

@@ -19,15 +19,17 @@ inline size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-/// Runs the registered benchmarks inside an `App` (QApplication or QGuiApplication).
-/// The offscreen platform is used unless the environment names another, or always with
-/// `forceOffscreen`.
+/// Runs the registered benchmarks inside an `App` (QApplication or QGuiApplication),
+/// after `prepare` (what the program does to its application at start). The offscreen
+/// platform is used unless the environment names another, or always with `forceOffscreen`.
 template<typename App>
-int runBenchmarks(int argc, char **argv, bool forceOffscreen = false)
+int runBenchmarks(int argc, char **argv, bool forceOffscreen = false, void (*prepare)() = nullptr)
 {
     if (forceOffscreen || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);
+    if (prepare)
+        prepare();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,3 +1,4 @@
+#include "app/appstyle.h"
 #include "app/frmmain.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    glyphsmith::useSharedIconStyle();
     glyphsmith::frmMain window;
     window.load();
     window.show();

@@ -4,6 +4,8 @@
 #include <QFile>
 
 #ifdef GLYPHSMITH_TEST_GUI
+#include "app/appstyle.h"
+
 #include <QApplication>
 using TestApp = QApplication;
 #else
@@ -46,6 +48,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
+#ifdef GLYPHSMITH_TEST_GUI
+    glyphsmith::useSharedIconStyle(); // as the program starts
+#endif
     int failures = 0;
     for (const auto &make : glyphsmith::testing::registry()) {
         std::unique_ptr<QObject> test = make();
