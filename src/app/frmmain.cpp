@@ -500,9 +500,10 @@ frmDocument *frmMain::NewDocument()
     window->setWidget(document);
     // Raising a window to the top makes the workspace look through all its windows
     // for ones that stay on top, in time that grows with the square of their number,
-    // unless the raised window stays on top itself. When none does, a batch has its
-    // new window stay on top while it is added and activated, which stacks it exactly
-    // as raising it would; nothing else sees the hint, and it is gone right after.
+    // unless the raised window stays on top itself. Activating a window raises it and
+    // the window it takes over from. When no window stays on top, a batch has both
+    // carry the hint while that happens, which stacks them exactly as raising them
+    // would; nothing else looks at the hint, and it is gone before the batch ends.
     const bool raiseDirectly = m_inDocumentBatch && m_batchRaisesDirectly;
     if (raiseDirectly)
         window->overrideWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
@@ -518,8 +519,11 @@ frmDocument *frmMain::NewDocument()
     }
     window->show();
     m_mdiArea->setActiveSubWindow(window);
-    if (raiseDirectly)
-        window->overrideWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (raiseDirectly) {
+        if (m_batchRaised)
+            m_batchRaised->overrideWindowFlags(m_batchRaised->windowFlags() & ~Qt::WindowStaysOnTopHint);
+        m_batchRaised = window;
+    }
     if (m_inDocumentBatch) {
         document->setWindowTitle(caption);
         return document; // the focus goes to the last window when the batch ends
@@ -552,6 +556,8 @@ frmMain::DocumentBatch::~DocumentBatch()
     if (!m_outermost)
         return;
     m_main.m_inDocumentBatch = false;
+    if (QMdiSubWindow *raised = std::exchange(m_main.m_batchRaised, nullptr))
+        raised->overrideWindowFlags(raised->windowFlags() & ~Qt::WindowStaysOnTopHint);
     for (const QPointer<QMdiSubWindow> &window : std::exchange(m_main.m_batchWindows, {})) {
         if (window && window->widget())
             window->setWindowTitle(window->widget()->windowTitle());

@@ -184,6 +184,8 @@ private:
     bool m_inDocumentBatch = false;
     // No window of the workspace stays on top, so the batch may raise its windows directly.
     bool m_batchRaisesDirectly = false;
+    // The batch's newest window, which stays on top until the next one is active.
+    QPointer<QMdiSubWindow> m_batchRaised;
     // The windows of the workspace while a batch runs; only the newest keeps its caption.
     QList<QPointer<QMdiSubWindow>> m_batchWindows;
 
