@@ -177,11 +177,14 @@ qsizetype afterLastLineFeed(QByteArrayView pending, qsizetype fresh)
     return 0;
 }
 
-// Just after the last CR LF; its CR may have come with an earlier read.
-qsizetype afterLastCrLf(QByteArrayView pending, qsizetype fresh)
+// Just after the last line end: CR LF, LF or a lone CR. A CR that ends what has been
+// read waits for the next read, which may bring its LF; a CR that came with an
+// earlier read ends a line when the byte after it is not LF.
+qsizetype afterLastLineEnd(QByteArrayView pending, qsizetype fresh)
 {
-    for (qsizetype i = pending.size(); i > fresh && i >= 2; --i) {
-        if (pending[i - 1] == '\n' && pending[i - 2] == '\r')
+    for (qsizetype i = pending.size(); i > qMax<qsizetype>(fresh - 1, 0); --i) {
+        const char c = pending[i - 1];
+        if (c == '\n' || (c == '\r' && i < pending.size()))
             return i;
     }
     return 0;
@@ -220,7 +223,7 @@ int runEffect(const QCommandLineParser &, const QStringList &args)
         // Empty lines are dropped only at the top of the whole text: until something
         // has been written, each piece is still at the top.
         bool started = false;
-        return transformInPieces(args.value(1), afterLastCrLf, [&started](QByteArrayView piece) {
+        return transformInPieces(args.value(1), afterLastLineEnd, [&started](QByteArrayView piece) {
             QByteArray flipped = started ? flipFollowingText(piece) : flipText(piece);
             started = started || !flipped.isEmpty();
             return flipped;

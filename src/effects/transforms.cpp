@@ -566,32 +566,38 @@ QByteArray flipLines(QByteArrayView text, bool dropTopEmptyLines)
     char *const begin = out.data();
     char *d = begin;
     bool first = true;
+    // The end of the line before, which goes out in front of the next line once there
+    // is something to separate.
+    qsizetype endFrom = 0, endLength = 0;
     auto appendReversed = [&](qsizetype from, qsizetype to) {
         if (dropTopEmptyLines ? d != begin : !first) {
-            *d++ = '\r';
-            *d++ = '\n';
+            std::memcpy(d, s + endFrom, size_t(endLength));
+            d += endLength;
         }
         first = false;
         d = reverseCopy(s + from, s + to, d);
     };
+    // A line ends at CR LF, at LF or at a lone CR. The next CR and the next LF are
+    // each looked for once and kept until passed, so the text is scanned once.
+    auto find = [&](char c, qsizetype from) {
+        const void *hit = from < n ? std::memchr(s + from, c, size_t(n - from)) : nullptr;
+        return hit ? static_cast<const char *>(hit) - s : n;
+    };
+    qsizetype nextCr = find('\r', 0), nextLf = find('\n', 0);
     qsizetype start = 0;
     while (true) {
-        const char *cr = nullptr;
-        for (qsizetype p = start; p + 1 < n;) {
-            const void *hit = std::memchr(s + p, '\r', size_t(n - 1 - p));
-            if (!hit)
-                break;
-            const qsizetype q = static_cast<const char *>(hit) - s;
-            if (s[q + 1] == '\n') {
-                cr = s + q;
-                break;
-            }
-            p = q + 1;
-        }
-        if (!cr)
+        const qsizetype at = qMin(nextCr, nextLf);
+        if (at == n)
             break;
-        appendReversed(start, cr - s);
-        start = (cr - s) + 2;
+        const qsizetype length = (at == nextCr && at + 1 < n && s[at + 1] == '\n') ? 2 : 1;
+        appendReversed(start, at);
+        endFrom = at;
+        endLength = length;
+        start = at + length;
+        if (nextCr < start)
+            nextCr = find('\r', start);
+        if (nextLf < start)
+            nextLf = find('\n', start);
     }
     appendReversed(start, n);
     out.resize(d - begin);

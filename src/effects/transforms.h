@@ -21,15 +21,16 @@ namespace detail {
 QByteArray fn5198WithoutAvx2(QByteArrayView text);
 } // namespace detail
 
-/// The Flip effect on a whole text: every CR LF-separated line mirrored in place.
-/// Empty lines before the first non-empty line are dropped; a final CR LF is kept.
+/// The Flip effect on a whole text: every line mirrored in place. A line ends at
+/// CR LF, at LF or at a lone CR, and keeps its own end. Empty lines before the first
+/// non-empty line are dropped with their ends; a final line end is kept.
 QByteArray flipText(QByteArrayView text);
 
 /// The Flip effect on a piece of text that follows lines already flipped, the text
-/// before it ending in CR LF: as flipText, but empty lines at the top of the piece are
-/// kept, since they are not at the top of the whole text. Flipping a text piece by
-/// piece, cut after CR LF, gives flipText of the whole once the first non-empty
-/// result has been written.
+/// before it ending in a line end: as flipText, but empty lines at the top of the
+/// piece are kept, since they are not at the top of the whole text. Flipping a text
+/// piece by piece, each cut after a line end (never between the CR and LF of one),
+/// gives flipText of the whole once the first non-empty result has been written.
 QByteArray flipFollowingText(QByteArrayView text);
 
 /// The fixed five-line flame picture, each line followed by CR LF (359 bytes).

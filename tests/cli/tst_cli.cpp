@@ -178,7 +178,7 @@ void TestCli::filters_data()
     QTest::newRow("flip, file, leading empty lines dropped")
         << flip << Input::File << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
     QTest::newRow("flip keeps every byte")
-        << flip << Input::File << QByteArray("\x00\xff\n\x1a\r", 5) << QByteArray("\r\x1a\n\xff\x00", 5);
+        << flip << Input::File << QByteArray("\x00\xff\n\x1a\r", 5) << QByteArray("\xff\x00\n\x1a\r", 5);
     QTest::newRow("flip, empty") << flip << Input::StandardInput << QByteArray() << QByteArray();
     QTest::newRow("compress, standard input")
         << compress << Input::StandardInput << QByteArray("a / b") << QByteArray("a;/;b");
@@ -250,6 +250,11 @@ QByteArray longText()
     text.append(" O O \r\n");
     for (int i = 0; i < 10000; ++i)
         text.append(line);
+    // Lines made elsewhere: LF ends and lone CRs, one of them the last byte of a read.
+    for (int i = 0; i < 20000; ++i)
+        text.append("ab /\ncd\rO \n\n");
+    fillUpTo(4 * kRead - 1);
+    text.append("\rx\n");
     return text.append("O O end");
 }
 

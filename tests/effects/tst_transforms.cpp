@@ -199,9 +199,15 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("leading empty lines dropped") << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
         QTest::newRow("only a line break") << QByteArray("\r\n") << QByteArray();
-        QTest::newRow("bare LF is not a line end") << QByteArray("ab\ncd") << QByteArray("dc\nba");
-        QTest::newRow("bare CR is not a line end") << QByteArray("a\rb\r\nc") << QByteArray("b\ra\r\nc");
-        QTest::newRow("CR before CR LF") << QByteArray("\r\r\nx") << QByteArray("\r\r\nx");
+        // A text made elsewhere ends its lines with LF or a lone CR: each line still
+        // mirrors in place and keeps its own end.
+        QTest::newRow("LF lines") << QByteArray("ab\ncd") << QByteArray("ba\ndc");
+        QTest::newRow("lone CR lines") << QByteArray("ab\rcd\r") << QByteArray("ba\rdc\r");
+        QTest::newRow("mixed line ends kept")
+            << QByteArray("ab\ncd\r\nef\rgh\n") << QByteArray("ba\ndc\r\nfe\rhg\n");
+        QTest::newRow("empty LF line between") << QByteArray("ab\n\ncd") << QByteArray("ba\n\ndc");
+        QTest::newRow("leading LF lines dropped") << QByteArray("\n\r\n\rab\ncd\n") << QByteArray("ba\ndc\n");
+        QTest::newRow("LF CR is two line ends") << QByteArray("ab\n\rcd") << QByteArray("ba\n\rdc");
         QTest::newRow("high bytes") << QByteArray("\xAB\x97\xB7\r\n\xB7") << QByteArray("\xB7\x97\xAB\r\n\xB7");
     }
     void flip()
@@ -214,7 +220,7 @@ private Q_SLOTS:
     void flipTwiceGivesTheTextBack()
     {
         const QByteArray long_line = QByteArray("\xB7\xB4\xAF`").repeated(10000);
-        const QList<QByteArray> texts = {"ab\r\ncd", "ab\r\n\r\ncd\r\n", "abc", "x\r\n\r\n\r\n", "a\rb\nc\r\nd",
+        const QList<QByteArray> texts = {"ab\r\ncd", "ab\r\n\r\ncd\r\n", "abc", "x\r\n\r\n\r\n", "a\rb\nc\r\nd", "ab\n\ncd\r\r",
                                          long_line + "\r\n" + long_line + "x"};
         for (const QByteArray &text : texts)
             QCOMPARE(flipText(flipText(text)), text);
