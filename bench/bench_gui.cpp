@@ -204,5 +204,5 @@ BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv, false, glyphsmith::useSharedIconStyle);
+    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv, false, glyphsmith::setUpApplication);
 }

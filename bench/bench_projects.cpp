@@ -141,5 +141,5 @@ BENCHMARK(BM_BareWorkspaceSameWindowCount)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv, false, glyphsmith::useSharedIconStyle);
+    return glyphsmith::bench::runBenchmarks<QApplication>(argc, argv, false, glyphsmith::setUpApplication);
 }

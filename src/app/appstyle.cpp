@@ -1,5 +1,7 @@
 #include "appstyle.h"
 
+#include "app/resources.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -29,6 +31,26 @@ void useSharedIconStyle()
     // A style of the same kind as the one in use, wrapped; the application owns both.
     QStyle *base = QStyleFactory::create(QApplication::style()->name());
     QApplication::setStyle(new SharedIconStyle(base));
+}
+
+QFont defaultControlFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(8);
+    return font;
+}
+
+void setUpApplication()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    loadResources();
+    useSharedIconStyle();
+    QApplication::setFont(defaultControlFont());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/glyphsmith.svg")));
+    // The desktop finds the program's entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.glyphsmith.Glyphsmith"));
 }
 
 } // namespace glyphsmith

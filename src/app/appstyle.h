@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
@@ -26,5 +27,14 @@ private:
 /// Makes SharedIconStyle the application's style, on the style it has; does nothing
 /// when it already is, or when there is no QApplication.
 void useSharedIconStyle();
+
+/// The controls' font where a window names none: 8-point Liberation Sans, the sans
+/// that the windows' layouts in twips are measured for.
+QFont defaultControlFont();
+
+/// Gives the application its look once, at start-up: the shared-icon style, the
+/// controls' default font and the program's icon, which every window, the About box
+/// and the desktop then show.
+void setUpApplication();
 
 } // namespace glyphsmith

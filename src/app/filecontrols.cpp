@@ -68,7 +68,7 @@ QString DriveListBox::drive() const
 }
 
 DirListBox::DirListBox(QWidget *parent)
-    : QListWidget(parent)
+    : ListBox(parent)
     , m_path(cleanAbsolute(QDir::currentPath()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,7 +101,7 @@ void DirListBox::keyPressEvent(QKeyEvent *event)
         open(currentItem());
         return;
     }
-    QListWidget::keyPressEvent(event);
+    ListBox::keyPressEvent(event);
 }
 
 void DirListBox::open(QListWidgetItem *item)
@@ -139,7 +139,7 @@ void DirListBox::fill()
 }
 
 FileListBox::FileListBox(QWidget *parent)
-    : QListWidget(parent)
+    : ListBox(parent)
     , m_path(cleanAbsolute(QDir::currentPath()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -160,16 +160,6 @@ void FileListBox::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
     refresh();
-}
-
-void FileListBox::focusInEvent(QFocusEvent *event)
-{
-    const bool hadCurrent = currentIndex().isValid();
-    QListWidget::focusInEvent(event);
-    // Focus alone marks the first row as current without choosing it; then the first
-    // Down would pass over it. With no current row, Down chooses the first file.
-    if (!hadCurrent && selectedItems().isEmpty())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 QString FileListBox::fileName() const

@@ -4,8 +4,9 @@
 // They are plain list widgets over QStorageInfo and QDir; a window wires them together
 // itself (the folder list's Change moves the file list).
 
+#include "app/listbox.h"
+
 #include <QComboBox>
-#include <QListWidget>
 #include <QString>
 
 namespace glyphsmith {
@@ -24,7 +25,7 @@ public:
 
 /// A folder list: the current folder's ancestors from the root down, the current folder
 /// (selected), and then its subfolders. Double click or Enter on a row opens that folder.
-class DirListBox : public QListWidget
+class DirListBox : public ListBox
 {
     Q_OBJECT
 public:
@@ -55,7 +56,7 @@ private:
 };
 
 /// The files of one folder that match a pattern, sorted by name, one selectable at a time.
-class FileListBox : public QListWidget
+class FileListBox : public ListBox
 {
     Q_OBJECT
 public:
@@ -79,9 +80,6 @@ public:
 Q_SIGNALS:
     /// A file was selected, by the mouse or the arrow keys.
     void Click();
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QString m_path;

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "app/listbox.h"
 #include "app/frmsplash.h"
 #include "app/palette.h"
 #include "app/prompter.h"
@@ -35,14 +36,19 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -62,6 +68,39 @@ constexpr int kPaletteRows = 2;
 constexpr int kPaletteColumns = 15;
 constexpr int kPaletteWidth = 633; // 9495 twips
 constexpr int kBarHeight = 28;     // 420 twips
+// The main window's client area as designed: 9480 x 5910 twips. Qt's pixels are
+// logical ones, 96 to the inch, which the screen's scale factor enlarges.
+constexpr QSize kDesignClientSize(632, 394);
+// A new document window's size, when the workspace has room for it.
+constexpr QSize kDocumentSize(440, 280);
+
+// Draws each palette item inside its own column, as a column list does: a fragment
+// wider than its column is cut at the column's edge instead of running over the next.
+class ColumnCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ColumnCellDelegate(QListView *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize cell = m_list->gridSize();
+        return cell.isValid() ? cell : QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        if (m_list->gridSize().isValid())
+            cell.rect.setSize(m_list->gridSize());
+        painter->save();
+        painter->setClipRect(cell.rect);
+        QStyledItemDelegate::paint(painter, cell, index);
+        painter->restore();
+    }
+
+private:
+    QListView *m_list;
+};
 
 // A lock key's state as the keyboard's own light shows it, where the system exposes the
 // lights; `known` is false when it does not.
@@ -136,7 +175,6 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     loadResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromUtf8(kProgramTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/glyphsmith.svg")));
 
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
@@ -153,7 +191,11 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     qApp->installEventFilter(this);
     setAcceptDrops(true);
 
-    resize(660, 500);
+    // The design's size, centred on the screen; the bars and the workspace let the
+    // window shrink to it, and a smaller size is the user's to choose.
+    resize(kDesignClientSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 frmMain::~frmMain()
@@ -297,7 +339,7 @@ void frmMain::createToolBars()
     auto *holder = new QWidget(m_Toolbar1);
     holder->setObjectName(QStringLiteral("Toolbar1Holder"));
 
-    m_List1 = new QListWidget(holder);
+    m_List1 = new ListBox(holder);
     m_List1->setObjectName(QStringLiteral("List1"));
     QFont paletteFont(QStringLiteral("Arial"));
     paletteFont.setPointSize(9);
@@ -322,9 +364,10 @@ void frmMain::createToolBars()
     const int scroll = m_List1->horizontalScrollBar()->sizeHint().height();
     m_List1->setGridSize(QSize((kPaletteWidth - frame) / kPaletteColumns, rowHeight));
     m_List1->setGeometry(3, 0, kPaletteWidth, kPaletteRows * rowHeight + frame + scroll + 1);
+    m_List1->setItemDelegate(new ColumnCellDelegate(m_List1));
     connect(m_List1, &QListWidget::itemDoubleClicked, this, &frmMain::List1_DblClick);
 
-    m_List2 = new QListWidget(holder);
+    m_List2 = new ListBox(holder);
     m_List2->setObjectName(QStringLiteral("List2"));
     m_List2->setSortingEnabled(false);
     m_List2->hide();
@@ -332,7 +375,11 @@ void frmMain::createToolBars()
     m_Text1 = new ScratchText(holder);
     m_Text1->setObjectName(QStringLiteral("Text1"));
 
-    holder->setFixedSize(m_List1->geometry().right() + 4, m_List1->height() + 2);
+    // The palette keeps its width; in a narrower window the bar shows as much of it as fits.
+    holder->setFixedHeight(m_List1->height() + 2);
+    holder->setMinimumWidth(0);
+    holder->resize(m_List1->geometry().right() + 4, holder->height());
+    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_Toolbar1->addWidget(holder);
     addToolBar(Qt::TopToolBarArea, m_Toolbar1);
 }
@@ -509,7 +556,7 @@ frmDocument *frmMain::NewDocument()
         window->overrideWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
     m_mdiArea->addSubWindow(window);
     window->setWindowIcon(document->windowIcon());
-    window->resize(440, 280);
+    placeNewWindow(window);
     if (m_inDocumentBatch) {
         // The window made before this one keeps an empty caption until the batch ends;
         // this one is shown without one and gets it once shown and active.
@@ -530,6 +577,34 @@ frmDocument *frmMain::NewDocument()
     }
     document->rtfText()->setFocus();
     return document;
+}
+
+void frmMain::placeNewWindow(QMdiSubWindow *window)
+{
+    // New windows cascade from the top left of the visible workspace, one title bar
+    // further each time, and start again at the top left when the next step would
+    // leave the visible area.
+    ensureWorkspaceLaidOut();
+    const QSize space = m_mdiArea->viewport()->size();
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    // Small enough to leave room for a few steps, so that the windows' title bars show.
+    const QSize room = space - QSize(3 * step, 3 * step);
+    const QSize size = kDocumentSize.boundedTo(room).expandedTo(window->minimumSizeHint());
+    QPoint at(m_nextCascadeStep * step, m_nextCascadeStep * step);
+    if (at.x() + size.width() > space.width() || at.y() + size.height() > space.height()) {
+        m_nextCascadeStep = 0;
+        at = QPoint(0, 0);
+    }
+    ++m_nextCascadeStep;
+    window->setGeometry(QRect(at, size));
+}
+
+void frmMain::ensureWorkspaceLaidOut()
+{
+    // Before the window is first shown its layout has not run, and the workspace has
+    // no size yet: lay it out at the window's size now.
+    if (!isVisible() && layout())
+        layout()->activate();
 }
 
 frmMain::DocumentBatch::DocumentBatch(frmMain &main)
@@ -765,7 +840,7 @@ void frmMain::mnuEditCopy_Click()
 void frmMain::mnuEditPaste_Click()
 {
     if (frmDocument *document = activeDocument())
-        document->rtfText()->setSelText(cp1252::encode(QGuiApplication::clipboard()->text()).bytes);
+        document->rtfText()->pasteText(QGuiApplication::clipboard()->text());
 }
 
 void frmMain::List1_DblClick()
@@ -831,6 +906,8 @@ void frmMain::mnuFileExit_Click()
 void frmMain::mnuWindowCascade_Click()
 {
     m_mdiArea->cascadeSubWindows();
+    // New windows go on from the top left.
+    m_nextCascadeStep = 0;
 }
 
 void frmMain::mnuWindowTileHorizontal_Click()

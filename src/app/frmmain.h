@@ -165,6 +165,10 @@ private:
                         const QKeySequence &shortcut = {});
     void addSeparator(QMenu *menu, const char *name);
 
+    /// Sizes and places a new document window inside the visible workspace.
+    void placeNewWindow(QMdiSubWindow *window);
+    void ensureWorkspaceLaidOut();
+
     bool saveActiveDocument();
     bool askBeforeClosing(frmDocument *document);
     QMdiSubWindow *activeSubWindow() const;
@@ -180,6 +184,7 @@ private:
     Prompter *m_prompter;
     CommonDialog m_dlgCommonDialog;
     int m_documentCount = 0;
+    int m_nextCascadeStep = 0; ///< where the next new document window goes, in title bars
     bool m_closing = false;
     bool m_inDocumentBatch = false;
     // No window of the workspace stays on top, so the batch may raise its windows directly.

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "app/listbox.h"
 #include "app/filecontrols.h"
 #include "app/prompter.h"
 #include "app/toolwindow.h"
@@ -28,7 +29,7 @@ Form1::Form1(Prompter &prompter, QWidget *parent)
     : CompressionWindow(prompter, QStringLiteral("Compress Macro"), 2175, QStringLiteral("Compress Macro"),
                         QStringLiteral("*"), parent)
 {
-    List1 = new QListWidget(this);
+    List1 = new ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->hide();
 

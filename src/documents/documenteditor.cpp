@@ -98,8 +98,16 @@ void DocumentEditor::inputMethodEvent(QInputMethodEvent *event)
 
 QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangular) const
 {
+    // A rectangular block keeps its own line breaks: the editor lays it out line by line.
     const QByteArray utf8 = QsciScintilla::fromMimeData(source, rectangular);
-    return cp1252::toUtf8(cp1252::fromUtf8(utf8).bytes);
+    if (rectangular)
+        return cp1252::toUtf8(cp1252::fromUtf8(utf8).bytes);
+    return cp1252::toUtf8(cp1252::fromClipboardText(QString::fromUtf8(utf8)).bytes);
+}
+
+void DocumentEditor::pasteText(const QString &text)
+{
+    setSelText(cp1252::fromClipboardText(text).bytes);
 }
 
 QByteArrayView DocumentEditor::storedText() const

@@ -45,6 +45,11 @@ public:
     /// Replaces the selection, or inserts at the caret, and puts the caret after it.
     void setSelText(QByteArrayView bytes);
 
+    /// Pastes clipboard text over the selection, or at the caret: line breaks become
+    /// CR LF and characters outside the code page are replaced, as on every paste path
+    /// (the editor's own keys, its context menu and a dropped text come the same way).
+    void pasteText(const QString &text);
+
     /// True when the text changed since it was loaded or last marked saved.
     bool isChanged() const;
 

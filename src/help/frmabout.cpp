@@ -55,6 +55,17 @@ frmAbout::frmAbout(QWidget *parent)
 
     m_ok->setObjectName(QStringLiteral("cmdOK"));
     m_ok->setGeometry(twips(2160, 2280, 1467, 345));
+
+    // The description takes as many lines as its font needs. When they reach the
+    // separator, the separator and the button move down below them and the window
+    // grows by as much, so that no line is crossed or cut off.
+    const int needed = m_description->heightForWidth(m_description->width());
+    m_separatorShift = qMax(0, m_description->y() + needed + 2 - twipsToPixels(2070));
+    if (m_separatorShift > 0) {
+        m_description->resize(m_description->width(), needed);
+        m_ok->move(m_ok->x(), m_ok->y() + m_separatorShift);
+        setFixedSize(width(), height() + m_separatorShift);
+    }
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -69,15 +80,21 @@ void frmAbout::Form_Load()
     m_title->setText(QString::fromUtf8(kProgramTitle));
 }
 
+int frmAbout::separatorY() const
+{
+    return twipsToPixels(2070) + m_separatorShift;
+}
+
 void frmAbout::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     // The etched separator: a grey line with a white one just below it.
     QPainter p(this);
     p.setPen(QPen(QColor(128, 128, 128), 1));
-    p.drawLine(twipsToPixels(240), twipsToPixels(2070), twipsToPixels(5672), twipsToPixels(2070));
+    const int grey = separatorY(), white = twipsToPixels(2085) + 1 + m_separatorShift;
+    p.drawLine(twipsToPixels(240), grey, twipsToPixels(5672), grey);
     p.setPen(QPen(Qt::white, 2));
-    p.drawLine(twipsToPixels(240), twipsToPixels(2085) + 1, twipsToPixels(5640), twipsToPixels(2085) + 1);
+    p.drawLine(twipsToPixels(240), white, twipsToPixels(5640), white);
 }
 
 void frmAbout::showEvent(QShowEvent *event)

@@ -18,6 +18,10 @@ public:
     QLabel *lblVersion() const { return m_version; }
     QLabel *lblDescription() const { return m_description; }
     QPushButton *cmdOK() const { return m_ok; }
+    QLabel *picIcon() const { return m_icon; }
+
+    /// Where the etched separator's upper, grey line is drawn.
+    int separatorY() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,6 +35,7 @@ private:
     QLabel *m_version;
     QLabel *m_description;
     QPushButton *m_ok;
+    int m_separatorShift = 0; ///< how far the separator and the button moved down
 };
 
 } // namespace glyphsmith

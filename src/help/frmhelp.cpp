@@ -1,5 +1,6 @@
 #include "frmhelp.h"
 
+#include "app/listbox.h"
 #include "app/toolwindow.h"
 
 #include <QListWidget>
@@ -50,7 +51,7 @@ const std::array<Topic, 7> kTopics = {{
 
 frmHelp::frmHelp(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_list(new QListWidget(this))
+    , m_list(new ListBox(this))
     , m_text(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmHelp"));

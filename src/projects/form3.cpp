@@ -1,5 +1,6 @@
 #include "form3.h"
 
+#include "app/listbox.h"
 #include "app/filecontrols.h"
 #include "app/prompter.h"
 #include "app/toolwindow.h"
@@ -39,7 +40,7 @@ Form3::Form3(Prompter &prompter, QWidget *parent) : QWidget(parent, Qt::Window),
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
 
-    List1 = new QListWidget(this);
+    List1 = new ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twips(0, 1680, 4215, 450));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);

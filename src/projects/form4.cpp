@@ -1,5 +1,6 @@
 #include "form4.h"
 
+#include "app/listbox.h"
 #include "app/prompter.h"
 #include "app/toolwindow.h"
 #include "documents/documentfile.h"
@@ -50,7 +51,7 @@ Form4::Form4(Prompter &prompter, QWidget *parent)
     Command2->setGeometry(twips(4320, 5040, 1335, 255));
     Command2->setEnabled(false);
 
-    List1 = new QListWidget(this);
+    List1 = new ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->hide();
 

@@ -206,4 +206,21 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement)
     return result;
 }
 
+Encoded fromClipboardText(QStringView text, char replacement)
+{
+    QString withCrLf;
+    withCrLf.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            withCrLf.append(u"\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            withCrLf.append(c);
+        }
+    }
+    return encode(withCrLf, replacement);
+}
+
 } // namespace glyphsmith::cp1252

@@ -34,4 +34,9 @@ QByteArray toUtf8(QByteArrayView bytes);
 /// UTF-8 straight to Windows-1252 bytes; malformed sequences count as unmappable.
 Encoded fromUtf8(QByteArrayView utf8, char replacement = '?');
 
+/// Text from the clipboard as it goes into a document: every line break (CR LF, LF or
+/// a lone CR) becomes CR LF, as Enter writes it, and characters outside the code page
+/// are replaced as typed ones are. Every way of pasting goes through this.
+Encoded fromClipboardText(QStringView text, char replacement = '?');
+
 } // namespace glyphsmith::cp1252

@@ -14,18 +14,26 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QImage>
+#include <QStyleOptionViewItem>
+#include <QScrollBar>
+#include <QScreen>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 #ifdef Q_OS_LINUX
@@ -89,6 +97,25 @@ void doubleClickItem(QListWidget *list, QListWidgetItem *item)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
+
+// A style that draws an item view's text from the item's left edge without cutting it
+// at the item's edge, as some platform styles do.
+class UncutItemTextStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element != CE_ItemViewItem) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        painter->setPen(Qt::black);
+        painter->setFont(item->font);
+        painter->drawText(item->rect.topLeft() + QPoint(2, item->fontMetrics.ascent()), item->text);
+    }
+};
 
 QWidget *topLevelOfClass(const char *className)
 {
@@ -164,6 +191,129 @@ private Q_SLOTS:
         main.load(false);
         QCOMPARE(main.List1()->item(item - 1)->data(Qt::UserRole).toByteArray(), bytes);
         QCOMPARE(main.List1()->item(item - 1)->text(), shown);
+    }
+
+    // A long fragment is cut at its own column's edge, whatever the style does: painted
+    // into a cell in the middle of a strip three cells wide, through a style that draws
+    // item texts without cutting them, no ink lands in the cells on either side.
+    void paletteItemsStayInTheirColumns()
+    {
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        QListWidget *list = main.List1();
+        auto *uncut = new UncutItemTextStyle;
+        uncut->setParent(list);
+        list->setStyle(uncut);
+        const QSize cell = list->gridSize();
+        QVERIFY(cell.isValid());
+        // At a larger type, as on a screen of more dots per inch, the longest fragments
+        // run past their columns.
+        QFont larger = list->font();
+        larger.setPointSize(16);
+        list->setFont(larger);
+        const QFontMetrics metrics(list->font());
+        QList<int> wide;
+        for (int i = 0; i < list->count(); ++i) {
+            if (metrics.horizontalAdvance(list->item(i)->text()) > cell.width())
+                wide.append(i + 1);
+        }
+        QVERIFY2(!wide.isEmpty(), "some items are wider than a column");
+        for (int item : wide) {
+            QImage strip(3 * cell.width(), cell.height(), QImage::Format_RGB32);
+            strip.fill(Qt::white);
+            QStyleOptionViewItem option;
+            option.initFrom(list->viewport());
+            option.font = list->font();
+            option.fontMetrics = QFontMetrics(list->font());
+            option.rect = QRect(QPoint(cell.width(), 0), list->visualItemRect(list->item(item - 1)).size());
+            option.decorationSize = QSize();
+            option.textElideMode = list->textElideMode();
+            option.state = QStyle::State_Enabled;
+            option.widget = list;
+            {
+                QPainter painter(&strip);
+                list->itemDelegate()->paint(&painter, option, list->model()->index(item - 1, 0));
+            }
+            int inkInside = 0;
+            for (int y = 0; y < strip.height(); ++y) {
+                for (int x = 0; x < strip.width(); ++x) {
+                    const bool ink = qGray(strip.pixel(x, y)) < 200;
+                    const bool inside = x >= cell.width() && x < 2 * cell.width();
+                    QVERIFY2(inside || !ink, qPrintable(QStringLiteral("item %1 paints at x %2").arg(item).arg(x)));
+                    inkInside += ink ? 1 : 0;
+                }
+            }
+            QVERIFY2(inkInside > 0, "the item is drawn");
+        }
+    }
+
+    // The window starts at its design size, centred, and may be made that small again.
+    void mainWindowStartsAtItsDesignSize()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QCOMPARE(main->size(), QSize(632, 394));
+        const QRect screen = main->screen()->availableGeometry();
+        // Centred up to the frame, which the window system adds around it.
+        const QPoint off = main->geometry().center() - screen.center();
+        QVERIFY2(qAbs(off.x()) <= 32 && qAbs(off.y()) <= 32,
+                 qPrintable(QStringLiteral("%1 px right, %2 px down of the centre").arg(off.x()).arg(off.y())));
+        QVERIFY(main->minimumSizeHint().width() <= 632);
+        QVERIFY(main->minimumSizeHint().height() <= 394);
+        main->resize(900, 700);
+        QTRY_COMPARE(main->size(), QSize(900, 700));
+        main->resize(632, 394);
+        QTRY_COMPARE(main->size(), QSize(632, 394));
+        QVERIFY(main->List1()->isVisible());
+    }
+
+    // However many windows open, each lands whole inside the visible workspace.
+    void newWindowsLandInsideTheWorkspace()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.gly"));
+        QVERIFY(glyphsmith::testing::writeFile(file, "text\r\n"));
+        QList<QPoint> places;
+        for (int i = 0; i < 12; ++i) {
+            if (i % 2)
+                main->OpenFile(file);
+            else
+                action(*main, "mnuFileNew")->trigger();
+            QCoreApplication::processEvents();
+        }
+        const QRect visible = main->workspace()->viewport()->rect();
+        for (QMdiSubWindow *window : main->workspace()->subWindowList(QMdiArea::CreationOrder)) {
+            QVERIFY2(visible.contains(window->geometry()),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                    .arg(window->windowTitle())
+                                    .arg(window->x())
+                                    .arg(window->y())
+                                    .arg(window->width())
+                                    .arg(window->height())
+                                    .arg(visible.width())
+                                    .arg(visible.height())));
+            places.append(window->pos());
+        }
+        QVERIFY(!main->workspace()->horizontalScrollBar()->isVisible());
+        QVERIFY(!main->workspace()->verticalScrollBar()->isVisible());
+        // They cascade: the second window is below and right of the first.
+        QVERIFY(places.size() > 2 && places[1].x() > places[0].x() && places[1].y() > places[0].y());
+    }
+
+    // Taking the focus never chooses an item of a list.
+    void focusChoosesNoPaletteItem()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        main->List1()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(main->List1()->hasFocus());
+        QCOMPARE(main->List1()->currentRow(), -1);
+        const QByteArray before = main->activeDocument()->rtfText()->Text();
+        main->List1_DblClick();
+        QCOMPARE(main->activeDocument()->rtfText()->Text(), before);
     }
 
     void newDocumentsCountOnPastWindows_data()
@@ -492,9 +642,9 @@ private Q_SLOTS:
                                      << QStringLiteral("·¸›\r\n");
         QTest::newRow("paste over selection") << QByteArray("one two three") << 4 << 7 << "mnuEditPaste"
                                               << "|-|" << QByteArray("one |-| three") << "|-|";
-        QTest::newRow("paste keeps line ends") << QByteArray("ab") << 1 << 1 << "mnuEditPaste"
-                                               << "x\ny\rz\r\n"
-                                               << QByteArray("ax\ny\rz\r\nb") << "x\ny\rz\r\n";
+        QTest::newRow("paste makes line breaks CR LF") << QByteArray("ab") << 1 << 1 << "mnuEditPaste"
+                                                       << "x\ny\rz\r\n"
+                                                       << QByteArray("ax\r\ny\r\nz\r\nb") << "x\ny\rz\r\n";
         QTest::newRow("paste outside the code page")
             << QByteArray("ab") << 2 << 2 << "mnuEditPaste" << QStringLiteral("€Ω·")
             << QByteArray("ab\x80?\xB7") << QStringLiteral("€Ω·");
@@ -519,6 +669,57 @@ private Q_SLOTS:
         action(*main, qPrintable(command))->trigger();
         QCOMPARE(editor->Text(), textAfter);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+    }
+
+    // Edit > Paste, Shift+Insert, the editor's context menu and a dropped text all give
+    // the same bytes for the same text.
+    void everyPastePathGivesTheSameBytes_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("LF, CR and CR LF") << QStringLiteral("x\ny\rz\r\n") << QByteArray("<x\r\ny\r\nz\r\n>");
+        QTest::newRow("LF CR is two breaks") << QStringLiteral("\n\r") << QByteArray("<\r\n\r\n>");
+        QTest::newRow("outside the code page")
+            << QStringLiteral("a\u03A9\u00B7\nb") << QByteArray("<a?\xB7\r\nb>");
+        QTest::newRow("glyphs") << QStringLiteral("¸.·´¯`·.¸") << QByteArray("<\xB8.\xB7\xB4\xAF`\xB7.\xB8>");
+    }
+    void everyPastePathGivesTheSameBytes()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QByteArray, expected);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        QGuiApplication::clipboard()->setText(clipboard);
+        const std::function<void()> paths[] = {
+            [&] { action(*main, "mnuEditPaste")->trigger(); },
+            [&] { QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier); },
+            [&] { editor->paste(); }, // what the context menu's Paste runs
+            [&] {
+                QMimeData data;
+                data.setText(clipboard);
+                // Dropped where the caret is: just after "<".
+                const int lineHeight = int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+                const QPoint at(int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 1L)),
+                                int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 1L))
+                                    + lineHeight / 2);
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(editor->viewport(), &enter);
+                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(editor->viewport(), &move);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(editor->viewport(), &drop);
+            },
+        };
+        const char *const names[] = {"Edit > Paste", "Shift+Insert", "context menu", "drop"};
+        for (int i = 0; i < 4; ++i) {
+            editor->setText("<>");
+            editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
+            paths[i]();
+            QVERIFY2(editor->Text() == expected,
+                     qPrintable(QStringLiteral("%1 gave %2").arg(QLatin1String(names[i]),
+                                                                 QLatin1String(editor->Text().toHex(' ')))));
+        }
     }
 
     void clipboardCommandsWithoutDocumentDoNothing()

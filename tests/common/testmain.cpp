@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
 #ifdef GLYPHSMITH_TEST_GUI
-    glyphsmith::useSharedIconStyle(); // as the program starts
+    glyphsmith::setUpApplication(); // as the program starts
 #endif
     int failures = 0;
     for (const auto &make : glyphsmith::testing::registry()) {

@@ -145,7 +145,7 @@ private Q_SLOTS:
     }
 
     // Shift+Insert and the context menu paste through the editor itself, which makes line
-    // ends CR LF as if typed (the Paste command keeps them as they are).
+    // ends CR LF as if typed, as the Paste command does.
     void editorsOwnPasteKeepsToTheCodePage()
     {
         frmDocument document;

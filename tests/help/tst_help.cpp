@@ -3,10 +3,12 @@
 #include "help/frmabout.h"
 #include "help/frmhelp.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace glyphsmith;
@@ -69,6 +71,42 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QLatin1Char('\n')));
     }
 
+    // Shown and given the focus, as the program opens it, the window still shows its
+    // opening text, and the first click on the first topic shows that topic.
+    void helpOpensWithNoTopicChosen()
+    {
+        frmHelp help;
+        help.show();
+        help.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        help.List1()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(help.List1()->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(help.List1()->currentRow(), -1);
+        QVERIFY(help.List1()->selectedItems().isEmpty());
+        QCOMPARE(help.Text1()->toPlainText(), QStringLiteral("Select an Item to learn about. - Tavrin\n"));
+
+        QListWidgetItem *first = help.List1()->item(0);
+        QTest::mouseClick(help.List1()->viewport(), Qt::LeftButton, {},
+                          help.List1()->visualItemRect(first).center());
+        QVERIFY(help.Text1()->toPlainText().startsWith(QStringLiteral("Sup! I made this program because")));
+    }
+
+    // Every topic reads whole in the list.
+    void topicsAreNotCutOff()
+    {
+        frmHelp help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QFontMetrics metrics(help.List1()->font());
+        for (int i = 0; i < help.List1()->count(); ++i) {
+            QListWidgetItem *item = help.List1()->item(i);
+            const int needed = metrics.horizontalAdvance(item->text());
+            QVERIFY2(needed <= help.List1()->viewport()->width() - 4,
+                     qPrintable(QStringLiteral("%1 needs %2 px").arg(item->text()).arg(needed)));
+        }
+    }
+
     void emptyTopicClearsAndTypedTextIsReplaced()
     {
         frmHelp help;
@@ -91,6 +129,51 @@ private Q_SLOTS:
         QVERIFY(about.lblDescription()->text().endsWith(QStringLiteral("so here you are, a perfect glyphsmith to use =)")));
         QVERIFY(about.cmdOK()->isDefault());
         QVERIFY(about.isModal());
+    }
+
+    // The program's icon shows, and no text is crossed by the separator or cut off: in
+    // the controls' own font, and in a larger one that wraps the description further.
+    void aboutShowsEveryTextWhole_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the controls' font") << 0;
+        QTest::newRow("a larger font") << 11;
+    }
+    void aboutShowsEveryTextWhole()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        if (pointSize > 0) {
+            QFont larger = before;
+            larger.setPointSize(pointSize);
+            QApplication::setFont(larger);
+        }
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+
+        QVERIFY(!about.picIcon()->pixmap().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+
+        QLabel *description = about.lblDescription();
+        const int textBottom = description->y() + description->heightForWidth(description->width());
+        QVERIFY2(textBottom < about.separatorY(),
+                 qPrintable(QStringLiteral("text to %1, separator at %2").arg(textBottom).arg(about.separatorY())));
+        QVERIFY(description->heightForWidth(description->width()) <= description->height());
+        QVERIFY(about.cmdOK()->geometry().top() > about.separatorY());
+        if (pointSize > 0)
+            return; // the one-line labels are laid out for the controls' font
+        for (QLabel *label : {about.lblTitle(), about.lblVersion()}) {
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+            QVERIFY2(label->sizeHint().height() <= label->height(), qPrintable(label->text()));
+            QVERIFY(!label->geometry().intersects(about.picIcon()->geometry()));
+        }
+        QVERIFY(about.cmdOK()->sizeHint().width() <= about.cmdOK()->width());
+        const QRect inside = about.rect();
+        for (QWidget *w : {static_cast<QWidget *>(about.lblTitle()), static_cast<QWidget *>(about.lblVersion()),
+                           static_cast<QWidget *>(description), static_cast<QWidget *>(about.cmdOK())})
+            QVERIFY(inside.contains(w->geometry()));
     }
 
     void aboutClosesOnEnterAndEscape_data()
