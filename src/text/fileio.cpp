@@ -297,8 +297,14 @@ bool replaceAtomically(const QByteArray &target, const struct stat *old, QByteAr
             // Not in the file's group: the new file keeps ours.
         }
         // After the owner: changing the owner clears the set-ID bits.
-        if (code == 0 && ::fchmod(fd, old->st_mode & 07777) != 0)
+        if (::fchmod(fd, old->st_mode & 07777) != 0 && code == 0)
             code = errno;
+        // A file system without owners or modes (a FAT stick) refuses to change them, but
+        // then gives every file the same ones: only a difference that shows is a failure.
+        struct stat now;
+        if (code != 0 && ::fstat(fd, &now) == 0 && (now.st_mode & 07777) == (old->st_mode & 07777) &&
+            (::geteuid() != 0 || (now.st_uid == old->st_uid && now.st_gid == old->st_gid)))
+            code = 0;
     }
     if (code == 0)
         writeAll(fd, data.data(), data.size(), 0, false, &code);
