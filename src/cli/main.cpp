@@ -94,19 +94,53 @@ bool isStandardInput(const QString &arg)
     return arg.isEmpty() || arg == QLatin1String("-");
 }
 
-// The whole input in one piece: a file, or standard input for "-" or no name.
+// The whole input in one piece, as documents are read: a regular file of at most the
+// file limit, or at most that much of standard input for "-" or no name.
 bool readInput(const QString &arg, QByteArray *data, QString *error)
 {
     if (!isStandardInput(arg))
-        return readWholeFile(arg, data, error);
+        return readWholeFileWithinLimit(arg, data, error);
     QFile in;
     QString reason;
-    if (!in.open(stdin, QIODevice::ReadOnly) || !readWholeDevice(in, data, &reason)) {
+    if (!in.open(stdin, QIODevice::ReadOnly) || !readWholeDeviceWithinLimit(in, data, &reason)) {
         *error = QStringLiteral("Cannot read standard input: %1.")
                      .arg(reason.isEmpty() ? in.errorString() : reason);
         return false;
     }
     return true;
+}
+
+// A compressed macro file taken apart, from a file or from standard input ("-"); every
+// record's name is checked as readArchiveFile checks it.
+bool readArchiveInput(const QString &arg, QList<ArchiveRecord> *records, QString *error)
+{
+    if (!isStandardInput(arg))
+        return readArchiveFile(arg, records, error);
+    QByteArray bytes;
+    return readInput(arg, &bytes, error) &&
+           takeApartArchiveFile(bytes, QStringLiteral("standard input"), records, error);
+}
+
+// A name or a path from a file as one line of UTF-8 text: each byte as its Windows-1252
+// character; control characters (C0, DEL, and the C1 range that the five bytes left
+// unassigned by Windows-1252 stand for) as \xHH with the byte's value in lower-case hex,
+// and a backslash as \\, so that a listing cannot move the terminal's cursor or hide a
+// line, and reads back to the same bytes.
+QByteArray listingText(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        const char16_t u = cp1252::toUnicode(byte);
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+        else if (u == u'\\')
+            text += QLatin1String("\\\\");
+        else
+            text += QChar(u);
+    }
+    return text.toUtf8();
 }
 
 QString quoted(const QString &path)
@@ -122,8 +156,9 @@ QString quoted(const QString &path)
 // left goes through.
 using PieceEnd = qsizetype (*)(QByteArrayView pending, qsizetype fresh);
 
+// `head`, when given, goes out once the input is open, before its first piece.
 int transformInPieces(const QString &arg, PieceEnd pieceEnd,
-                      const std::function<QByteArray(QByteArrayView)> &apply)
+                      const std::function<QByteArray(QByteArrayView)> &apply, QByteArrayView head = {})
 {
     constexpr qsizetype kPiece = 1 << 20;
     QFile in;
@@ -132,9 +167,11 @@ int transformInPieces(const QString &arg, PieceEnd pieceEnd,
     if (fromStdin) {
         if (!in.open(stdin, QIODevice::ReadOnly))
             return failure(QStringLiteral("Cannot read standard input: %1.").arg(in.errorString()));
-    } else if (!openFileForReading(&in, arg, &error)) {
+    } else if (!openStreamForReading(&in, arg, &error)) {
         return failure(error);
     }
+    if (!head.isEmpty() && !writeOutput(head, &error))
+        return failure(error);
     QByteArray buffer;
     qsizetype pending = 0;
     while (true) {
@@ -235,11 +272,9 @@ int runEffect(const QCommandLineParser &, const QStringList &args)
         return usageError(
             QStringLiteral("Unknown effect \"%1\"; the effects are flip, compress and flame").arg(name),
             QStringLiteral("effect"));
-    QByteArray text;
-    QString error;
-    if (!readInput(args.value(1), &text, &error))
-        return failure(error);
-    return output(applyFlame(text));
+    // The flame block, then the text as it comes.
+    return transformInPieces(
+        args.value(1), anywhere, [](QByteArrayView piece) { return piece.toByteArray(); }, flameBlock());
 }
 
 void generateOptions(QCommandLineParser &parser)
@@ -305,13 +340,39 @@ int runDecode(const QCommandLineParser &, const QStringList &args)
     return transformInPieces(args.value(0), anywhere, fn5208);
 }
 
-int runPack(const QCommandLineParser &, const QStringList &args)
+void packOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("force"),
+                      QStringLiteral("Replace ARCHIVE even when it is not a compressed macro file, or is one of "
+                                     "the files to pack.")});
+}
+
+int runPack(const QCommandLineParser &parser, const QStringList &args)
 {
     if (args.size() < 2)
         return usageError(QStringLiteral("pack needs an archive and at least one file"),
                           QStringLiteral("pack"));
+    const QString &archive = args[0];
+    // "pack a.gly b.gly", the archive's name forgotten, would put a compressed macro file
+    // in the place of a.gly: an existing file is replaced only when it is a compressed
+    // macro file and not one of the inputs. A device or a pipe is written into, never
+    // replaced, and needs no such care.
+    const QFileInfo target(archive);
+    if (!parser.isSet(QStringLiteral("force")) && target.isFile()) {
+        auto refuse = [&](const QString &reason) {
+            return failure(QStringLiteral("Cannot write %1: %2. Nothing was written; --force replaces it.")
+                               .arg(quoted(archive), reason));
+        };
+        for (const QString &source : args.mid(1)) {
+            if (QFileInfo(source).canonicalFilePath() == target.canonicalFilePath())
+                return refuse(QStringLiteral("it is also one of the files to pack"));
+        }
+        QList<ArchiveRecord> existing;
+        if (!readArchiveFile(archive, &existing, nullptr))
+            return refuse(QStringLiteral("it exists and is not a compressed macro file"));
+    }
     QString error;
-    if (!packFiles(args.mid(1), args[0], &error))
+    if (!packFiles(args.mid(1), archive, &error))
         return failure(error);
     return ExitOk;
 }
@@ -328,12 +389,19 @@ int runUnpack(const QCommandLineParser &parser, const QStringList &args)
     if (args.size() != 1)
         return usageError(QStringLiteral("unpack needs exactly one archive"), QStringLiteral("unpack"));
     const QString &archive = args[0];
-    const QString folder = parser.isSet(QStringLiteral("directory"))
-                               ? parser.value(QStringLiteral("directory"))
-                               : QFileInfo(archive).absolutePath();
+    // From standard input, the files go into the working folder.
+    const QString folder = parser.isSet(QStringLiteral("directory")) ? parser.value(QStringLiteral("directory"))
+                           : isStandardInput(archive)               ? QDir::currentPath()
+                                                                    : QFileInfo(archive).absolutePath();
     if (!QFileInfo(folder).isDir())
         return failure(QStringLiteral("Cannot unpack into %1: there is no such folder.").arg(quoted(folder)));
     QString error;
+    if (isStandardInput(archive)) {
+        QList<ArchiveRecord> records;
+        if (!readArchiveInput(archive, &records, &error) || !unpackRecords(folder, records, &error))
+            return failure(error);
+        return ExitOk;
+    }
     if (!unpackArchive(archive, folder, nullptr, &error))
         return failure(error);
     return ExitOk;
@@ -345,14 +413,27 @@ int runList(const QCommandLineParser &, const QStringList &args)
         return usageError(QStringLiteral("list needs exactly one archive"), QStringLiteral("list"));
     QList<ArchiveRecord> records;
     QString error;
-    if (!readArchiveFile(args[0], &records, &error))
+    if (!readArchiveInput(args[0], &records, &error))
         return failure(error);
     QByteArray out;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        out.append(QByteArray::number(i + 1)).append('\t').append(records[i].name).append('\t');
+        out.append(QByteArray::number(i + 1)).append('\t').append(listingText(records[i].name)).append('\t');
         out.append(QByteArray::number(records[i].content.size())).append('\n');
     }
     return output(out);
+}
+
+// A project's entries, from a file or from standard input ("-").
+ProjectRead readProjectInput(const QString &arg)
+{
+    if (!isStandardInput(arg))
+        return ReadProjectEntries(arg);
+    ProjectRead read;
+    QByteArray bytes;
+    if (!readInput(arg, &bytes, &read.error))
+        return read;
+    read = projectFromText(bytes);
+    return read;
 }
 
 int runProject(const QCommandLineParser &, const QStringList &args)
@@ -375,7 +456,7 @@ int runProject(const QCommandLineParser &, const QStringList &args)
     if (action == QLatin1String("list")) {
         if (args.size() != 2)
             return usageError(QStringLiteral("project list needs exactly one project"), command);
-        const ProjectRead read = ReadProjectEntries(args[1]);
+        const ProjectRead read = readProjectInput(args[1]);
         switch (read.status) {
         case ProjectStatus::CannotRead:
             return failure(read.error);
@@ -385,10 +466,10 @@ int runProject(const QCommandLineParser &, const QStringList &args)
         case ProjectStatus::Ok:
             break;
         }
-        // The entries as the file stores them: the code page gives every byte back.
+        // The entries as text: the code page gives every byte back.
         QByteArray out;
         for (const QString &entry : read.entries)
-            out.append(cp1252::encode(entry).bytes).append('\n');
+            out.append(listingText(cp1252::encode(entry).bytes)).append('\n');
         return output(out);
     }
     return usageError(QStringLiteral("Unknown action \"%1\"; the actions are make and list").arg(action),
@@ -516,13 +597,14 @@ const Command kCommands[] = {
      noOptions,
      runDecode},
     {"pack",
-     "ARCHIVE FILE...",
+     "[--force] ARCHIVE FILE...",
      "Pack macro files into a compressed macro file",
      "Writes a compressed macro file holding one record per macro file, in order,\n"
      "each named by the file's bare name. Nothing is written when a file cannot be\n"
-     "packed.",
+     "packed. An existing ARCHIVE is replaced only when it is a compressed macro file\n"
+     "and not one of the files to pack, unless --force is given.",
      {{"ARCHIVE", "The compressed macro file to write."}, {"FILE...", "The macro files to pack."}},
-     noOptions,
+     packOptions,
      runPack},
     {"unpack",
      "ARCHIVE [-C DIR]",
@@ -530,22 +612,27 @@ const Command kCommands[] = {
      "Writes every record of a compressed macro file as its own file, its text followed\n"
      "by CR LF. The whole archive is checked first: nothing is written when it cannot\n"
      "be unpacked.",
-     {{"ARCHIVE", "The compressed macro file to unpack."}},
+     {{"ARCHIVE", "The compressed macro file to unpack (\"-\": standard input, unpacked into\n"
+                  "the working folder unless -C is given)."}},
      unpackOptions,
      runUnpack},
     {"list",
      "ARCHIVE",
      "List the records of a compressed macro file",
      "Prints one line per record of a compressed macro file: its number, a tab, its name,\n"
-     "a tab and the length of its text in bytes.",
-     {{"ARCHIVE", "The compressed macro file to list."}},
+     "a tab and the length of its text in bytes. Names are printed in UTF-8, with control\n"
+     "characters as \\xHH (the byte's value) and a backslash as \\\\.",
+     {{"ARCHIVE", "The compressed macro file to list (\"-\": standard input)."}},
      noOptions,
      runList},
     {"project",
      "make PROJECT FILE... | list PROJECT",
      "Make or list a macro project",
-     "make writes a macro project listing the full paths of the macro files, in order.\n"
-     "list prints the entries of a macro project, one per line.",
+     "make writes a macro project listing the full paths of the macro files, in order;\n"
+     "a path that a project cannot hold (a comma, a space at either end, a line break, a\n"
+     "character outside Windows-1252) is refused. list prints the entries of a macro\n"
+     "project (\"-\": standard input), one per line, in UTF-8, with control characters\n"
+     "as \\xHH and a backslash as \\\\.",
      {{"ACTION", "make or list."},
       {"PROJECT", "The macro project file."},
       {"[FILE...]", "For make: the macro files to list."}},
@@ -563,7 +650,9 @@ const Command kCommands[] = {
      "Draw a text as a PNG picture",
      "Draws a text as a document window shows it (Arial, the same line ends, each byte\n"
      "as its Windows-1252 glyph) and writes the picture as PNG. A line end at the very\n"
-     "end of the text adds no empty line.",
+     "end of the text adds no empty line. The text is read as documents are: a regular\n"
+     "file or standard input of at most 64 MB. A picture of more than 50 million pixels,\n"
+     "or of more than 32767 pixels on a side, is refused before it is drawn.",
      {{"[FILE]", "The text (default: standard input)."}},
      renderOptions,
      runRender},

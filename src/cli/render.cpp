@@ -90,6 +90,55 @@ std::vector<QByteArrayView> splitLines(QByteArrayView text)
     return lines;
 }
 
+// The next tab stop from `x`: as in the editor, a tab is never narrower than two pixels,
+// so a glyph ending closer than that to a tab stop sends the tab on to the next one.
+double nextTabStop(double x, double tabWidth)
+{
+    return (std::floor((x + kTabMinimumWidth) / tabWidth) + 1) * tabWidth;
+}
+
+// The number of lines and the width of the widest one, in one pass that makes nothing of
+// the size of the text. A glyph's width is its width on its own, so the width is what the
+// layout measures give or a little more where a font kerns.
+struct Extent
+{
+    qsizetype lines = 0;
+    double width = 0;
+};
+
+Extent measureText(QByteArrayView text, const QFontMetricsF &metrics)
+{
+    double advance[256];
+    for (int b = 0; b < 256; ++b) {
+        const char *name = controlName(uchar(b));
+        advance[b] = name ? metrics.horizontalAdvance(QLatin1String(name)) + kBoxPadding
+                          : metrics.horizontalAdvance(QChar(cp1252::toUnicode(uchar(b))));
+    }
+    const double tabWidth = kTabSpaces * metrics.horizontalAdvance(QLatin1Char(' '));
+    Extent extent;
+    double x = 0;
+    bool open = false; // a line has started that no line end has closed yet
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar byte = uchar(text[i]);
+        if (byte == '\r' || byte == '\n') {
+            ++extent.lines;
+            extent.width = std::max(extent.width, x);
+            x = 0;
+            open = false;
+            if (byte == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        open = true;
+        x = byte == '\t' ? nextTabStop(x, tabWidth) : x + advance[byte];
+    }
+    if (open || extent.lines == 0)
+        ++extent.lines;
+    extent.width = std::max(extent.width, x);
+    return extent;
+}
+
 Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
 {
     Line line;
@@ -108,9 +157,7 @@ Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
         const uchar byte = uchar(c);
         if (byte == '\t') {
             endRun();
-            // As in the editor, a tab is never narrower than two pixels: a glyph ending
-            // closer than that to a tab stop sends the tab on to the next one.
-            const double next = (std::floor((x + kTabMinimumWidth) / tabWidth) + 1) * tabWidth;
+            const double next = nextTabStop(x, tabWidth);
             line.pieces.push_back({Piece::Tab, {}, x, next - x});
             x = next;
         } else if (const char *name = controlName(byte)) {
@@ -165,24 +212,47 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
     const double ascent = std::floor(metrics.ascent());
     const double lineHeight = ascent + std::ceil(metrics.descent());
 
+    double pixelWidth = 0;
+    double pixelHeight = 0;
+    auto tooLarge = [&](double width, qsizetype lineCount, const char *about) {
+        const double logicalWidth = std::ceil(width) + 2.0 * style.margin;
+        const double logicalHeight = lineHeight * double(lineCount) + 2.0 * style.margin;
+        pixelWidth = std::ceil(logicalWidth * style.scale);
+        pixelHeight = std::ceil(logicalHeight * style.scale);
+        if (pixelWidth > kMaxRenderSide || pixelHeight > kMaxRenderSide) {
+            *error = QStringLiteral("The picture would be %1%2 x %3 pixels; the largest side is %4.")
+                         .arg(QLatin1String(about))
+                         .arg(pixelWidth, 0, 'f', 0)
+                         .arg(pixelHeight, 0, 'f', 0)
+                         .arg(kMaxRenderSide);
+            return true;
+        }
+        if (pixelWidth * pixelHeight > double(kMaxRenderPixels)) {
+            *error = QStringLiteral("The picture would be %1%2 x %3 pixels (%4 million); the most a picture "
+                                    "may have is %5 million pixels.")
+                         .arg(QLatin1String(about))
+                         .arg(pixelWidth, 0, 'f', 0)
+                         .arg(pixelHeight, 0, 'f', 0)
+                         .arg(pixelWidth * pixelHeight / 1e6, 0, 'f', 1)
+                         .arg(kMaxRenderPixels / 1'000'000);
+            return true;
+        }
+        return false;
+    };
+    // The size is known from one pass over the text before anything of its size is made.
+    const Extent extent = measureText(text, metrics);
+    if (tooLarge(extent.width, extent.lines, "about "))
+        return {};
+
     std::vector<Line> lines;
+    lines.reserve(size_t(extent.lines));
     double width = 0;
     for (QByteArrayView bytes : splitLines(text)) {
         lines.push_back(layoutLine(bytes, metrics));
         width = std::max(width, lines.back().width);
     }
-
-    const double logicalWidth = std::ceil(width) + 2.0 * style.margin;
-    const double logicalHeight = lineHeight * double(lines.size()) + 2.0 * style.margin;
-    const double pixelWidth = std::ceil(logicalWidth * style.scale);
-    const double pixelHeight = std::ceil(logicalHeight * style.scale);
-    if (pixelWidth > kMaxRenderSide || pixelHeight > kMaxRenderSide) {
-        *error = QStringLiteral("The picture would be %1 x %2 pixels; the largest side is %3.")
-                     .arg(pixelWidth, 0, 'f', 0)
-                     .arg(pixelHeight, 0, 'f', 0)
-                     .arg(kMaxRenderSide);
+    if (tooLarge(width, qsizetype(lines.size()), ""))
         return {};
-    }
 
     // The text is drawn as ink coverage, black on white, and the colours come in through a
     // table of 256 mixes of paper and ink: the same pixels as drawing in colour, and an

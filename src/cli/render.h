@@ -22,6 +22,10 @@ struct RenderStyle
 /// The largest width or height of a picture, in pixels.
 inline constexpr int kMaxRenderSide = 32767;
 
+/// Most pixels a picture may have: drawing takes five bytes a pixel (the drawn image and
+/// its coloured copy), so this bounds the memory of a picture at about 250 MB.
+inline constexpr qint64 kMaxRenderPixels = 50'000'000;
+
 /// The font of a document window (Arial, which fontconfig resolves to Liberation Sans)
 /// at `pointSize`.
 QFont documentFont(double pointSize);
@@ -30,7 +34,9 @@ QFont documentFont(double pointSize);
 /// LF and a bare CR each ending a line, tabs at every eighth space width, and control
 /// characters as their short names in a filled box. A line end at the very end of the
 /// text adds no empty line. Needs a QGuiApplication. Returns a null image and sets
-/// `error` when the picture would be larger than kMaxRenderSide on a side.
+/// `error` when the picture would be larger than kMaxRenderSide on a side or have more
+/// than kMaxRenderPixels pixels; its size is bounded from the line count and the widest
+/// line before anything of the size of the text is made.
 QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error);
 
 /// The image as PNG bytes.

@@ -254,6 +254,12 @@ bool readArchiveFile(const QString &archivePath, QList<ArchiveRecord> *records, 
     QByteArray bytes;
     if (!readWholeFileWithinLimit(archivePath, &bytes, error))
         return false;
+    return takeApartArchiveFile(bytes, archivePath, records, error, decoded);
+}
+
+bool takeApartArchiveFile(QByteArrayView bytes, const QString &archivePath, QList<ArchiveRecord> *records,
+                          QString *error, QByteArray *decoded)
+{
     QList<ArchiveRecord> parsed;
     QString reason;
     if (!decodeArchive(bytes, &parsed, &reason, decoded)) {

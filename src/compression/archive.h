@@ -57,6 +57,11 @@ bool packFiles(const QStringList &sourcePaths, const QString &archivePath, QStri
 bool readArchiveFile(const QString &archivePath, QList<ArchiveRecord> *records, QString *error,
                      QByteArray *decoded = nullptr);
 
+/// Takes apart the bytes of a compressed macro file already read, as readArchiveFile
+/// does; `archivePath` names where they came from in messages.
+bool takeApartArchiveFile(QByteArrayView bytes, const QString &archivePath, QList<ArchiveRecord> *records,
+                          QString *error, QByteArray *decoded = nullptr);
+
 /// Writes every record into `folder` as its own file: the content followed by CR LF.
 /// Every name is checked before anything is written. `written` is called with the
 /// index of each record once its file is on disk.

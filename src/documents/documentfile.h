@@ -12,8 +12,10 @@ bool readDocumentFile(const QString &path, QByteArray *text, QString *error);
 /// The bytes of a document file: the text followed by CR LF.
 QByteArray documentFileBytes(QByteArrayView text);
 
-/// Writes a document file (the text followed by CR LF) through QSaveFile: an existing
-/// file keeps its contents when the write fails.
+/// Writes a document file (the text followed by CR LF) through writeWholeFile: an
+/// existing file keeps its contents when the write fails. A document whose file would be
+/// larger than kMaxFileBytes, which could not be opened again, is refused and nothing is
+/// written.
 bool writeDocumentFile(const QString &path, QByteArrayView text, QString *error);
 
 } // namespace glyphsmith

@@ -70,11 +70,19 @@ void Form3::Dir1_Change()
 void Form3::File1_Click()
 {
     // Folder, separator, name: at the root the separator doubles ("//name"), as it
-    // always has. Repeats are welcome; any file is taken.
+    // always has. Repeats are welcome; any file is taken whose path the project file
+    // can hold, and any other is refused now rather than at Save Project.
     const QString name = File1->fileName();
     if (name.isEmpty())
         return;
-    List1->addItem(Dir1->path() + QLatin1Char('/') + name);
+    const QString entry = Dir1->path() + QLatin1Char('/') + name;
+    if (const QString problem = projectPathProblem(entry); !problem.isEmpty()) {
+        m_prompter.message(this,
+                           QStringLiteral("Cannot add \"%1\" to the project: the path %2.").arg(entry, problem),
+                           Prompter::Icon::Warning);
+        return;
+    }
+    List1->addItem(entry);
 }
 
 void Form3::Command2_Click()

@@ -45,6 +45,12 @@ ProjectRead ReadProjectEntries(const QString &path)
         result.status = ProjectStatus::CannotRead;
         return result;
     }
+    return projectFromText(bytes);
+}
+
+ProjectRead projectFromText(QByteArrayView bytes)
+{
+    ProjectRead result;
     const auto entries = parseProjectText(bytes);
     if (!entries) {
         result.status = ProjectStatus::NotValid;
@@ -57,19 +63,33 @@ ProjectRead ReadProjectEntries(const QString &path)
     return result;
 }
 
+QString projectPathProblem(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("is empty");
+    if (cp1252::encode(path).unmappable)
+        return QStringLiteral("holds characters that a project file cannot store");
+    if (path.contains(QLatin1Char(',')))
+        return QStringLiteral("holds a comma, which ends an entry in a project file");
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
+        return QStringLiteral("holds a line break");
+    if (path.startsWith(QLatin1Char(' ')) || path.endsWith(QLatin1Char(' ')))
+        return QStringLiteral("starts or ends with a space, which a project file does not keep");
+    return {};
+}
+
 bool WriteProjectFile(const QString &path, const QStringList &entries, QString *error)
 {
     QList<QByteArray> bytes;
     bytes.reserve(entries.size());
     for (const QString &entry : entries) {
-        cp1252::Encoded e = cp1252::encode(entry);
-        if (e.unmappable) {
+        if (const QString problem = projectPathProblem(entry); !problem.isEmpty()) {
             if (error)
-                *error = QStringLiteral("Cannot write \"%1\": the path \"%2\" holds characters that a project file cannot store.")
-                             .arg(displayPath(path), entry);
+                *error = QStringLiteral("Cannot write \"%1\": the path \"%2\" %3. Nothing was written.")
+                             .arg(displayPath(path), entry, problem);
             return false;
         }
-        bytes.append(std::move(e.bytes));
+        bytes.append(cp1252::encode(entry).bytes);
     }
     return writeWholeFile(path, layoutProjectText(bytes), error);
 }

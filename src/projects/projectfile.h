@@ -41,9 +41,18 @@ struct ProjectRead
 /// Reads a project file. Never creates the file.
 ProjectRead ReadProjectEntries(const QString &path);
 
-/// Writes a project file of `entries` through QSaveFile: an old file stays whole on
-/// failure. Refuses an entry that the file cannot store (a character outside
-/// Windows-1252). On failure returns false and sets `error`.
+/// The entries of a project text already read (Ok or NotValid).
+ProjectRead projectFromText(QByteArrayView bytes);
+
+/// Why a project file cannot hold `path` as an entry that reads back as the same path, as
+/// words that follow "the path" in a message ("holds a comma, ..."); empty when it can.
+/// A comma ends an entry, spaces at either end are trimmed, a line break would start a
+/// new line in every listing, and only Windows-1252 characters can be stored.
+QString projectPathProblem(const QString &path);
+
+/// Writes a project file of `entries` through writeWholeFile: an old file stays whole on
+/// failure. Refuses, writing nothing, an entry that would not read back as the same path
+/// (see projectPathProblem). On failure returns false and sets `error`.
 bool WriteProjectFile(const QString &path, const QStringList &entries, QString *error);
 
 } // namespace glyphsmith

@@ -124,6 +124,10 @@ private Q_SLOTS:
     void packListUnpack();
     void unpackBesideArchive();
     void projectMakeList();
+    void listingsEscapeControlCharacters_data();
+    void listingsEscapeControlCharacters();
+    void standardInputListsAndUnpacks();
+    void packReplacesOnlyAnArchive();
     void palette();
     void help_data();
     void help();
@@ -387,7 +391,7 @@ void TestCli::packListUnpack()
     r = runCli({"list", "set.cpr"}, {}, dir);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QByteArray("1\tgood.gly\t8\n2\tcaf\xe9.gly\t10\n3\tempty.gly\t0\n"));
+    QCOMPARE(r.out, QByteArray("1\tgood.gly\t8\n2\tcaf\xc3\xa9.gly\t10\n3\tempty.gly\t0\n")); // UTF-8
 
     r = runCli({"unpack", "set.cpr", "-C", "out"}, {}, dir);
     QCOMPARE(r.err, QByteArray());
@@ -435,11 +439,11 @@ void TestCli::projectMakeList()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, good + '\n' + end + '\n' + good + '\n');
 
-    // Entries are printed as the file stores them: Windows-1252 bytes, spaces trimmed.
+    // Entries are printed as text, spaces trimmed: UTF-8, a backslash doubled.
     QVERIFY(writeFile(path("hand.mrp"), " C:\\Macros\\caf\xe9.gly , ,x"));
     r = runCli({"project", "list", "hand.mrp"}, {}, dir);
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QByteArray("C:\\Macros\\caf\xe9.gly\nx\n"));
+    QCOMPARE(r.out, QByteArray("C:\\\\Macros\\\\caf\xc3\xa9.gly\nx\n"));
 
     // A project of nothing but a comma is valid and lists nothing.
     QVERIFY(writeFile(path("comma.mrp"), ","));
@@ -447,6 +451,91 @@ void TestCli::projectMakeList()
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray());
+}
+
+// A listing cannot move the terminal's cursor: every control character, the C1 ones the
+// unassigned bytes stand for included, shows as \xHH, and a backslash as \\.
+void TestCli::listingsEscapeControlCharacters_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("cursor up and erase line") << QByteArray("a\x1b[1A\x1b[2Kb") << QByteArray("a\\x1b[1A\\x1b[2Kb");
+    QTest::newRow("NUL, tab, CR, LF and DEL")
+        << QByteArray("a\x00\t\r\n\x7f", 6) << QByteArray("a\\x00\\x09\\x0d\\x0a\\x7f");
+    QTest::newRow("unassigned bytes") << QByteArray("\x81\x8d\x8f\x90\x9d")
+                                      << QByteArray("\\x81\\x8d\\x8f\\x90\\x9d");
+    QTest::newRow("high characters in UTF-8") << QByteArray("\x80\x9f\xa0\xff") << QByteArray("\u20ac\u0178\u00a0\u00ff");
+    QTest::newRow("a backslash, and one before x") << QByteArray("C:\\x1b") << QByteArray("C:\\\\x1b");
+}
+
+void TestCli::listingsEscapeControlCharacters()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, shown);
+    QVERIFY(writeFile(path("odd.mrp"), "first," + entry + ",last"));
+    const Result r = runCli({"project", "list", "odd.mrp"}, {}, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, "first\n" + shown + "\nlast\n");
+}
+
+// "-" is standard input for list, project list and unpack.
+void TestCli::standardInputListsAndUnpacks()
+{
+    const QString dir = m_dir->path();
+    Result r = runCli({"list", "-"}, readFile(path("good.cpr")), dir);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("1\ta.gly\t3\n"));
+
+    r = runCli({"project", "list", "-"}, "a.gly, b.gly,", dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("a.gly\nb.gly\n"));
+
+    r = runCli({"unpack", "-", "-C", "out"}, readFile(path("good.cpr")), dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(readFile(path("out/a.gly")), QByteArray("one\r\n"));
+
+    // Without -C, the working folder.
+    r = runCli({"unpack", "-"}, readFile(path("good.cpr")), path("out"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList{"a.gly"});
+
+    r = runCli({"list", "-"}, "hello\r\n", dir);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("glyphsmith-cli: \"standard input\" is not a compressed macro file"),
+             r.err.constData());
+}
+
+// "pack doc1.gly doc2.gly", the archive's name forgotten, replaces nothing; an archive is
+// replaced as before, and --force replaces anything.
+void TestCli::packReplacesOnlyAnArchive()
+{
+    const QString dir = m_dir->path();
+    QVERIFY(writeFile(path("doc1.gly"), "one"));
+    QVERIFY(writeFile(path("doc2.gly"), "two"));
+    Result r = runCli({"pack", "good.cpr", "doc2.gly"}, {}, dir);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    r = runCli({"list", "good.cpr"}, {}, dir);
+    QCOMPARE(r.out, QByteArray("1\tdoc2.gly\t3\n"));
+
+    r = runCli({"pack", "--force", "doc1.gly", "doc2.gly"}, {}, dir);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    r = runCli({"list", "doc1.gly"}, {}, dir);
+    QCOMPARE(r.out, QByteArray("1\tdoc2.gly\t3\n"));
+
+    // A file packed into itself, forced: every input is read before anything is written.
+    r = runCli({"pack", "--force", "doc2.gly", "doc2.gly"}, {}, dir);
+    QCOMPARE(r.exitCode, 0);
+    r = runCli({"list", "doc2.gly"}, {}, dir);
+    QCOMPARE(r.out, QByteArray("1\tdoc2.gly\t3\n"));
 }
 
 void TestCli::palette()
@@ -537,6 +626,26 @@ void TestCli::failures_data()
         << QStringList{"\"nocomma.mrp\"", "Sorry... This is not a valid Macro Project."} << none;
     QTest::newRow("project list: missing file, not created")
         << QStringList{"project", "list", "missing.mrp"} << QStringList{"\"missing.mrp\""} << none;
+    QTest::newRow("pack: the archive's name forgotten")
+        << QStringList{"pack", "good.gly", "end.gly"}
+        << QStringList{"\"good.gly\"", "not a compressed macro file", "--force"} << none;
+    QTest::newRow("pack: the archive is one of the files")
+        << QStringList{"pack", "good.cpr", "good.gly", "./good.cpr"}
+        << QStringList{"\"good.cpr\"", "one of the files to pack", "--force"} << none;
+    QTest::newRow("project make: a comma")
+        << QStringList{"project", "make", "p.mrp", "a,b.gly"} << QStringList{"a,b.gly\"", "holds a comma"}
+        << QStringList{"p.mrp"};
+    QTest::newRow("project make: a space at the end")
+        << QStringList{"project", "make", "p.mrp", "good.gly", "sp.gly "}
+        << QStringList{"sp.gly \"", "starts or ends with a space"} << QStringList{"p.mrp"};
+    QTest::newRow("project make: a line break")
+        << QStringList{"project", "make", "p.mrp", "two\nlines.gly"}
+        << QStringList{"two\\nlines.gly\"", "holds a line break"} << QStringList{"p.mrp"};
+    QTest::newRow("project make: outside Windows-1252")
+        << QStringList{"project", "make", "p.mrp", QStringLiteral("\u0436.gly")}
+        << QStringList{QStringLiteral("\u0436.gly\""), "cannot store"} << QStringList{"p.mrp"};
+    QTest::newRow("effect flame: missing file, no flame printed")
+        << QStringList{"effect", "flame", "missing.gly"} << QStringList{"\"missing.gly\""} << none;
     QTest::newRow("project make: into a missing folder")
         << QStringList{"project", "make", "nofolder/p.mrp", "good.gly"} << QStringList{"\"nofolder/p.mrp\""}
         << none;

@@ -9,6 +9,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 using glyphsmith::testing::writeFile;
@@ -264,15 +267,75 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("out.png"))));
     }
 
-    void picturesTooLargeAreRefused()
+    // Too large a picture is refused from the text's size before it is drawn, and what is
+    // not a document-sized file is never read whole: each is refused at once.
+    void refusedBeforeDrawing_data()
     {
-        const QString out = m_dir.filePath(QStringLiteral("huge.png"));
-        const Run r = render(
-            {QStringLiteral("-"), QStringLiteral("-o"), out, QStringLiteral("--scale"), QStringLiteral("16")},
-            QByteArray(4000, '\n'));
+        QTest::addColumn<QString>("file"); // "-": the input below on standard input
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QStringList>("message");
+        QByteArray square;
+        for (int i = 0; i < 100; ++i)
+            square += QByteArray(100, 'x') + "\r\n";
+        QTest::newRow("too tall") << "-" << QByteArray(4000, '\n') << "16" << QStringList{"32767"};
+        QTest::newRow("too many pixels")
+            << "-" << square << "16" << QStringList{" million); the most a picture may have is 50 million pixels."};
+        QTest::newRow("the same text at scale 4 draws") << "-" << square << "4" << QStringList{};
+        QTest::newRow("10 MB of NUL") << "-" << QByteArray(10 << 20, '\0') << "1" << QStringList{"32767"};
+        QTest::newRow("endless device") << "/dev/zero" << QByteArray() << "1"
+                                        << QStringList{"\"/dev/zero\"", "a device or a pipe, not a file"};
+        QTest::newRow("pipe without a writer") << "@pipe" << QByteArray() << "1"
+                                               << QStringList{"pipe\"", "a device or a pipe, not a file"};
+    }
+    void refusedBeforeDrawing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, scale);
+        QFETCH(QStringList, message);
+        if (file == QLatin1String("@pipe")) {
+            file = m_dir.filePath(QStringLiteral("pipe"));
+            QFile::remove(file);
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        }
+        const QString out = m_dir.filePath(QStringLiteral("refused.png"));
+        QFile::remove(out);
+        const Run r = render({file, QStringLiteral("-o"), out, QStringLiteral("--scale"), scale}, input);
+        if (message.isEmpty()) {
+            QCOMPARE(r.err, QByteArray());
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(QFile::exists(out));
+            return;
+        }
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("32767"), r.err.constData());
+        for (const QString &part : message)
+            QVERIFY2(r.err.contains(part.toUtf8()), r.err.constData());
         QVERIFY(!QFile::exists(out));
+    }
+
+    // A device or a pipe named as the picture is written into, not replaced.
+    void writesIntoDevicesAndPipes()
+    {
+        const QString text = m_dir.filePath(QStringLiteral("small.gly"));
+        QVERIFY(writeFile(text, "|-|"));
+        // Standard output as a name: a pipe to this test.
+        Run r = render({text, QStringLiteral("-o"), QStringLiteral("/dev/stdout")});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("\x89PNG"));
+
+        if (::geteuid() != 0)
+            QSKIP("making a device node needs root");
+        const QString null = m_dir.filePath(QStringLiteral("null"));
+        QCOMPARE(::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        r = render({text, QStringLiteral("-o"), null});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        struct stat st = {};
+        QCOMPARE(::lstat(QFile::encodeName(null).constData(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
+        QCOMPARE(st.st_rdev, makedev(1, 3));
     }
 
 private:

@@ -82,6 +82,37 @@ private Q_SLOTS:
                  QStringList{"old.gly"});
     }
 
+    // What Save writes can be opened again: a document whose file would pass the read limit
+    // is refused, with nothing written, and one just within it reads back whole.
+    void saveKeepsWithinWhatOpens_data()
+    {
+        QTest::addColumn<qsizetype>("textBytes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("file of exactly the limit") << qsizetype(kMaxFileBytes - 2) << true;
+        QTest::newRow("one byte over") << qsizetype(kMaxFileBytes - 1) << false;
+    }
+    void saveKeepsWithinWhatOpens()
+    {
+        QFETCH(qsizetype, textBytes);
+        QFETCH(bool, saved);
+        const QString document = path("limit.gly");
+        QVERIFY(writeFile(document, "old"));
+        const QByteArray text(textBytes, '|');
+        QString error;
+        QCOMPARE(writeDocumentFile(document, text, &error), saved);
+        QByteArray back;
+        if (saved) {
+            QVERIFY2(readDocumentFile(document, &back, &error), qPrintable(error));
+            QCOMPARE(back.size(), kMaxFileBytes);
+            QVERIFY(back.startsWith(text));
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("Cannot write \"%1\": the file would be 67108865 bytes, and files of more "
+                                       "than 64 MB (67108864 bytes) cannot be opened again. Nothing was written.")
+                            .arg(displayPath(document)));
+        QCOMPARE(readFile(document), QByteArray("old"));
+    }
+
 #ifdef GLYPHSMITH_TEST_GUI
     // Odd documents open into a window whole and save back with one more CR LF.
     void hostileDocumentsKeepEveryByte_data()

@@ -129,17 +129,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath("nowhere")));
     }
 
+    // An entry that would read back as other entries, or not at all, is refused and
+    // nothing is written.
+    void unstorableEntryIsRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("outside Windows-1252") << QString::fromUtf8("C:\\中文.gly") << "holds characters";
+        QTest::newRow("comma") << "C:\\a,b.gly" << "holds a comma";
+        QTest::newRow("space at the end") << "C:\\sp.gly " << "starts or ends with a space";
+        QTest::newRow("space at the start") << " C:\\sp.gly" << "starts or ends with a space";
+        QTest::newRow("only spaces") << "   " << "starts or ends with a space";
+        QTest::newRow("line feed") << "C:\\a\nb.gly" << "holds a line break";
+        QTest::newRow("carriage return") << "C:\\a\rb.gly" << "holds a line break";
+        QTest::newRow("empty") << "" << "is empty";
+    }
     void unstorableEntryIsRefused()
     {
+        QFETCH(QString, entry);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("p.mrp");
         QVERIFY(writeFile(path, "C:\\old.gly,"));
         QString error;
-        const QString foreign = QString::fromUtf8("C:\\中文.gly");
-        QVERIFY(!WriteProjectFile(path, {"C:\\a.gly", foreign}, &error));
-        QVERIFY2(error.contains(displayPath(path)), qPrintable(error));
-        QVERIFY2(error.contains(foreign), qPrintable(error));
+        QVERIFY(!WriteProjectFile(path, {"C:\\a.gly", entry}, &error));
+        QCOMPARE(error, QStringLiteral("Cannot write \"%1\": the path \"%2\" %3. Nothing was written.")
+                            .arg(displayPath(path), entry, projectPathProblem(entry)));
+        QVERIFY2(projectPathProblem(entry).startsWith(reason), qPrintable(projectPathProblem(entry)));
         QCOMPARE(readFile(path), QByteArray("C:\\old.gly,"));
+        // Every path the check lets through reads back as itself.
+        QCOMPARE(projectPathProblem(QString::fromUtf8("C:\\Macros\\Été\tx .gly")), QString());
     }
 };
 

@@ -318,29 +318,63 @@ private Q_SLOTS:
         QVERIFY(prompter.messages.isEmpty());
     }
 
-    void makeFailedSaveKeepsTheOldFile()
+    // A path that a project file would store as another (a comma splits it, spaces at its
+    // ends are trimmed, a line break splits every listing) or cannot store is refused when
+    // it is picked, with a message naming it; the other files go in as usual.
+    void makeRefusesPathsAProjectCannotHold_data()
     {
-        const QString odd = path("odd");
-        QVERIFY(QDir().mkpath(odd));
-        writeBytes(odd + QStringLiteral("/\u0436.gly"), "x"); // a name the file cannot store
-        writeBytes(path("old.mrp"), "old,");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("outside Windows-1252") << QStringLiteral("\u0436.gly") << "holds characters";
+        QTest::newRow("comma") << "a,b.gly" << "holds a comma";
+        QTest::newRow("space at the end") << "sp.gly " << "starts or ends with a space";
+        QTest::newRow("line break") << "two\nlines.gly" << "holds a line break";
+    }
+    void makeRefusesPathsAProjectCannotHold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir odd;
+        QVERIFY(odd.isValid());
+        writeBytes(odd.filePath(name), "x");
+        writeBytes(odd.filePath("~good.gly"), "x"); // sorted after the odd one
 
         ScriptedPrompter prompter;
         Form3 form(prompter);
         form.show();
-        QVERIFY(form.Dir1->setPath(odd));
+        QVERIFY(form.Dir1->setPath(odd.path()));
+        QCOMPARE(form.File1->count(), 2);
+        form.File1->setCurrentRow(0);
+        form.File1->setCurrentRow(1);
+        QCOMPARE(form.List1->count(), 1);
+        QCOMPARE(form.List1->item(0)->text(), QDir::cleanPath(odd.path()) + "/~good.gly");
+        QCOMPARE(prompter.messages.size(), 1);
+        const QString bad = QDir::cleanPath(odd.path()) + '/' + name;
+        QCOMPARE(prompter.messages[0].text.left(bad.size() + 13), "Cannot add \"" + bad + '"');
+        QVERIFY2(prompter.messages[0].text.contains(reason), qPrintable(prompter.messages[0].text));
+        QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
+    }
+
+    void makeFailedSaveKeepsTheOldFile()
+    {
+        QVERIFY(QDir().mkpath(path("taken.mrp")));
+        writeBytes(path("taken.mrp/inside.gly"), "inside");
+
+        ScriptedPrompter prompter;
+        Form3 form(prompter);
+        form.show();
+        QVERIFY(form.Dir1->setPath(path("pick")));
         form.File1->setCurrentRow(0);
         QCOMPARE(form.List1->count(), 1);
-        prompter.fileAnswers << path("old.mrp") << path("no/such/folder/new.mrp");
+        prompter.fileAnswers << path("taken.mrp") << path("no/such/folder/new.mrp");
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(readFile(path("old.mrp")), QByteArray("old,"));
+        QCOMPARE(readFile(path("taken.mrp/inside.gly")), QByteArray("inside"));
         QCOMPARE(form.List1->count(), 1); // the list stays for another try
-        form.List1->clear();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
         QVERIFY(!QFile::exists(path("no/such/folder/new.mrp")));
 
         QCOMPARE(prompter.messages.size(), 2);
-        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("old.mrp")),
+        QVERIFY2(prompter.messages[0].text.contains(QStringLiteral("taken.mrp")),
                  qPrintable(prompter.messages[0].text));
         QVERIFY2(prompter.messages[1].text.contains(QStringLiteral("new.mrp")),
                  qPrintable(prompter.messages[1].text));
