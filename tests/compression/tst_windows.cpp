@@ -7,6 +7,7 @@
 #include "compression/coding.h"
 #include "compression/form1.h"
 #include "compression/form2.h"
+#include "compression/unpack.h"
 #include "text/codec.h"
 #include "text/programtext.h"
 
@@ -76,6 +77,10 @@ public:
     bool showOpen(QWidget *parent, CommonDialog &dialog) override { return scripted.showOpen(parent, dialog); }
     bool showSave(QWidget *parent, CommonDialog &dialog) override { return scripted.showSave(parent, dialog); }
     SaveChoice askToSave(QWidget *parent, const QString &name) override { return scripted.askToSave(parent, name); }
+    bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override
+    {
+        return scripted.ask(parent, text, yes, no);
+    }
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override
     {
         auto *button = parent ? parent->findChild<QPushButton *>(QStringLiteral("Command1")) : nullptr;
@@ -352,8 +357,12 @@ private Q_SLOTS:
         Opened w(Kind::DeCompress, tmp.path());
         QCOMPARE(rows(w.files()), QStringList{"macro.txt.cpr"});
         QVERIFY(w.choose("macro.txt.cpr"));
+        w.prompter.scripted.askAnswers = {true};
         w.press();
         QCOMPARE(w.prompter.messages().size(), 0);
+        // The source is still there: it is replaced once the user says so.
+        QCOMPARE(w.prompter.scripted.questions.size(), 1);
+        QVERIFY2(w.prompter.scripted.questions[0].contains("\"macro.txt\""), qPrintable(w.prompter.scripted.questions[0]));
         // The unpacked file is the macro with one more line break, and replaced the source.
         QCOMPARE(readFile(tmp.filePath("macro.txt")), content + "\r\n");
         QCOMPARE(rows(w.list1()), QStringList{"macro.txt"});
@@ -362,7 +371,7 @@ private Q_SLOTS:
         // The command-line unpack gives the same file.
         QTemporaryDir other;
         QString error;
-        QVERIFY2(unpackArchive(tmp.filePath("macro.txt.cpr"), other.path(), nullptr, &error), qPrintable(error));
+        QVERIFY2(unpackArchive(tmp.filePath("macro.txt.cpr"), other.path(), {}, nullptr, &error), qPrintable(error));
         QCOMPARE(readFile(other.filePath("macro.txt")), content + "\r\n");
     }
 
@@ -391,7 +400,6 @@ private Q_SLOTS:
         QTest::newRow("a name with spaces and high glyphs")
             << QByteArrayList{" s p\xE4" "ce \xAB\xBB.txt"} << QByteArrayList{""}
             << QStringList{QString::fromUtf8(" s päce «».txt")} << QByteArrayList{"\r\n"};
-        QTest::newRow("no records") << QByteArrayList{} << QByteArrayList{} << QStringList{} << QByteArrayList{};
     }
 
     void decompressWritesEveryRecord()
@@ -426,7 +434,7 @@ private Q_SLOTS:
         for (const QByteArray &name : names)
             shownNames.append(cp1252::decode(name));
         QCOMPARE(rows(w.list1()), shownNames);
-        QCOMPARE(w.text2()->text(), names.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(w.text2()->text(), QStringLiteral("1"));
         QCOMPARE(w.progress()->value(), 100);
     }
 
@@ -456,6 +464,10 @@ private Q_SLOTS:
             << coded("^/^.2)^}^\r\n+.:/1:/. a.txt/.:x>~)\r\n");
         QTest::newRow("no end marker") << coded("^/^.1)^}^\r\n+.:/1:/. a.txt/.:x\r\n");
         QTest::newRow("no content marker") << coded("^/^.1)^}^\r\n+.:/1:/. a.txt>~)\r\n");
+        QTest::newRow("no records") << coded("^/^.0)^}^\r\n");
+        QTest::newRow("a record named like the archive") << withName("in.cpr");
+        QTest::newRow("a hidden name") << withName(".profile");
+        QTest::newRow("a name with an undefined byte") << withName("a\x9D.txt");
     }
 
     void decompressRefuses()
@@ -556,6 +568,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(tmp.filePath("in.cpr"), coded(plainArchive({"a.txt"}, {"x"}))));
         Opened w(kind, tmp.path());
         QVERIFY(w.choose(kind == Kind::Compress ? "a.txt" : "in.cpr"));
+        // a.txt is there: DeCompress Macro replaces it once allowed, each time.
+        w.prompter.scripted.askAnswers = {true, true};
         QSignalSpy steps(w.progress(), &QProgressBar::valueChanged);
         auto seen = [&] {
             QList<int> values;
