@@ -9,6 +9,7 @@
 #include "compression/form2.h"
 #include "compression/unpack.h"
 #include "text/codec.h"
+#include "text/fileio.h"
 #include "text/programtext.h"
 
 #include <QAction>
@@ -492,6 +493,90 @@ private Q_SLOTS:
         QCOMPARE(w.progress()->value(), 0);
         QCOMPARE(w.prompter.buttonEnabled, QList<bool>{false});
         QVERIFY(w.button()->isEnabled());
+    }
+
+    // Files that are there are replaced only when the user says so, all or none, after one
+    // question that names them.
+    void decompressAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replace them") << true;
+        QTest::newRow("write nothing") << false;
+    }
+    void decompressAsksBeforeReplacing()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir tmp;
+        QByteArrayList names, contents;
+        for (int k = 1; k <= 9; ++k) {
+            names.append("m" + QByteArray::number(k) + ".txt");
+            contents.append("new " + QByteArray::number(k));
+            if (k <= 7)
+                QVERIFY(writeFile(tmp.filePath(QString::fromLatin1(names.last())), "old"));
+        }
+        QVERIFY(writeFile(tmp.filePath("in.cpr"), coded(plainArchive(names, contents))));
+        const auto before = snapshot(tmp.path());
+        Opened w(Kind::DeCompress, tmp.path());
+        QVERIFY(w.choose("in.cpr"));
+        w.prompter.scripted.askAnswers = {replace};
+        w.press();
+
+        QCOMPARE(w.prompter.scripted.questions,
+                 QStringList{QStringLiteral("7 files in \"%1\" would be replaced by the macros of the same name: "
+                                            "\"m1.txt\", \"m2.txt\", \"m3.txt\", \"m4.txt\", \"m5.txt\" and 2 more.")
+                                 .arg(displayPath(w.dir()->path()))});
+        QCOMPARE(w.prompter.messages().size(), 0);
+        if (!replace) {
+            QCOMPARE(snapshot(tmp.path()), before);
+            QCOMPARE(w.progress()->value(), 0);
+            QCOMPARE(w.list1()->count(), 0);
+            return;
+        }
+        for (int k = 0; k < names.size(); ++k)
+            QCOMPARE(readFile(tmp.filePath(QString::fromLatin1(names[k]))), contents[k] + "\r\n");
+        QCOMPARE(w.list1()->count(), 9);
+        QCOMPARE(w.progress()->value(), 100);
+    }
+
+    // A small archive can make a great many files: beyond 1,000 the window asks first.
+    void decompressAsksBeforeManyFiles_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("1,000: no question") << 1000 << false;
+        QTest::newRow("1,001: write them") << 1001 << true;
+        QTest::newRow("1,001: write nothing") << 1001 << false;
+    }
+    void decompressAsksBeforeManyFiles()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, answer);
+        QTemporaryDir tmp;
+        QByteArrayList names, contents;
+        for (int k = 1; k <= count; ++k) {
+            names.append("r" + QByteArray::number(k) + ".txt");
+            contents.append(QByteArray::number(k));
+        }
+        QVERIFY(writeFile(tmp.filePath("in.cpr"), coded(plainArchive(names, contents))));
+        Opened w(Kind::DeCompress, tmp.path());
+        QVERIFY(w.choose("in.cpr"));
+        w.prompter.scripted.askAnswers = {answer};
+        w.press();
+
+        const bool asked = count > 1000;
+        const QString folder = displayPath(w.dir()->path());
+        QCOMPARE(w.prompter.scripted.questions,
+                 asked ? QStringList{QStringLiteral("\"%1\" holds %2 macros; write %2 files into \"%3\"?")
+                                         .arg(displayPath(QDir(w.dir()->path()).filePath("in.cpr")))
+                                         .arg(count)
+                                         .arg(folder)}
+                       : QStringList());
+        QCOMPARE(w.prompter.messages().size(), 0);
+        const bool written = !asked || answer;
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), written ? count + 1 : 1);
+        QCOMPARE(w.progress()->value(), written ? 100 : 0);
+        if (written)
+            QCOMPARE(readFile(tmp.filePath(QStringLiteral("r%1.txt").arg(count))), QByteArray::number(count) + "\r\n");
     }
 
     void decompressWithNothingSelected()
