@@ -172,6 +172,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(dir.filePath("private.gly")), QByteArray("p\r\n"));
     }
 
+    // A name taken by another process between the two phases ends the run: the files
+    // already in place go, the old ones come back, and no temporary file is left.
+    void nameTakenBetweenThePhasesUndoesAll()
+    {
+        int hits = 0;
+        for (int attempt = 0; attempt < 20 && hits < 3; ++attempt) {
+            QTemporaryDir dir;
+            Records records;
+            for (int k = 1; k <= 200; ++k) {
+                const QByteArray name = "f" + QByteArray::number(k) + ".gly";
+                if (k % 2)
+                    QVERIFY(writeFile(dir.filePath(QString::fromLatin1(name)), "old " + name));
+                records.append(ArchiveRecord{name, "new"});
+            }
+            records.append(ArchiveRecord{"z.gly", "new"});
+            auto before = snapshot(dir.path());
+
+            // The other process waits until every file is written under its temporary name.
+            std::atomic<bool> done = false;
+            std::thread other([&] {
+                const QDir folder(dir.path());
+                while (!done) {
+                    if (folder.entryList({".glyphsmith-*"}, QDir::Files | QDir::Hidden).size() == records.size()) {
+                        QVERIFY(writeFile(dir.filePath("z.gly"), "theirs"));
+                        return;
+                    }
+                }
+            });
+            UnpackOptions options;
+            options.replaceAll = true;
+            QString error;
+            const bool ok = unpackRecords(dir.path(), records, options, &error);
+            done = true;
+            other.join();
+            if (ok)
+                continue; // it came too late
+            ++hits;
+            QCOMPARE(error, QStringLiteral("Cannot write \"%1\": a file of that name turned up while unpacking. "
+                                           "Nothing was written.")
+                                .arg(displayPath(dir.filePath("z.gly"))));
+            before.insert("z.gly", "theirs");
+            QCOMPARE(snapshot(dir.path()), before);
+        }
+        if (hits == 0)
+            QSKIP("the other process never came between the two phases");
+    }
+
     // Another process puts links to a folder outside at records' names, again and again,
     // while 3,000 records are unpacked: nothing is ever written through them.
     void linksSwappedInDuringARun_data()
