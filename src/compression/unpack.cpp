@@ -98,17 +98,19 @@ bool openFolder(const QString &folder, Descriptor *dir, QString *error)
         reason = QStringLiteral("there is no such folder");
     else if (code == ENOTDIR)
         reason = QStringLiteral("it is not a folder");
-    *error = QStringLiteral("Cannot unpack into \"%1\": %2. Nothing was written.").arg(displayPath(folder), reason);
+    *error = QStringLiteral("Cannot unpack into \"%1\": %2. Nothing was written.")
+                 .arg(displayPath(folder), reason);
     return false;
 }
 
 // Names, checks and looks at every file a run would write. Nothing is written here.
-bool planTargets(int dir, const QString &folder, const QList<ArchiveRecord> &records, const QString &archivePath,
-                 QList<Target> *targets, QString *error)
+bool planTargets(int dir, const QString &folder, const QList<ArchiveRecord> &records,
+                 const QString &archivePath, QList<Target> *targets, QString *error)
 {
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (QString problem = unsafeNameProblem(records[i].name); !problem.isEmpty()) {
-            *error = QStringLiteral("Cannot unpack record %1: %2. Nothing was written.").arg(i + 1).arg(problem);
+            *error =
+                QStringLiteral("Cannot unpack record %1: %2. Nothing was written.").arg(i + 1).arg(problem);
             return false;
         }
     }
@@ -294,7 +296,8 @@ bool checkUnpackFolder(const QString &folder, const QList<ArchiveRecord> &record
     QString reason;
     Descriptor dir;
     QList<Target> targets;
-    if (!openFolder(folder, &dir, &reason) || !planTargets(dir.get(), folder, records, archivePath, &targets, &reason)) {
+    if (!openFolder(folder, &dir, &reason) ||
+        !planTargets(dir.get(), folder, records, archivePath, &targets, &reason)) {
         if (error)
             *error = reason;
         return false;
@@ -320,8 +323,8 @@ bool unpackRecords(const QString &folder, const QList<ArchiveRecord> &records, c
     QString reason;
     Descriptor dir;
     QList<Target> targets;
-    if (!openFolder(folder, &dir, &reason)
-        || !planTargets(dir.get(), folder, records, options.archivePath, &targets, &reason))
+    if (!openFolder(folder, &dir, &reason) ||
+        !planTargets(dir.get(), folder, records, options.archivePath, &targets, &reason))
         return fail(reason);
 
     if (!options.replaceAll) {
@@ -332,11 +335,12 @@ bool unpackRecords(const QString &folder, const QList<ArchiveRecord> &records, c
                 refused.append(t.name);
         }
         if (!refused.isEmpty()) {
-            return fail(QStringLiteral("Cannot unpack into \"%1\": %2 would be replaced: %3. Nothing was written.")
-                            .arg(displayPath(folder),
-                                 refused.size() == 1 ? QStringLiteral("a file there")
-                                                     : QStringLiteral("%1 files there").arg(refused.size()),
-                                 shortNameList(refused)));
+            return fail(
+                QStringLiteral("Cannot unpack into \"%1\": %2 would be replaced: %3. Nothing was written.")
+                    .arg(displayPath(folder),
+                         refused.size() == 1 ? QStringLiteral("a file there")
+                                             : QStringLiteral("%1 files there").arg(refused.size()),
+                         shortNameList(refused)));
         }
     }
 
@@ -349,13 +353,15 @@ bool unpackRecords(const QString &folder, const QList<ArchiveRecord> &records, c
     }
     if (const int code = flushFolder(dir.get())) {
         rollBack(dir.get(), targets);
-        return fail(QStringLiteral("Cannot unpack into \"%1\": %2. Nothing was written.").arg(displayPath(folder), systemReason(code)));
+        return fail(QStringLiteral("Cannot unpack into \"%1\": %2. Nothing was written.")
+                        .arg(displayPath(folder), systemReason(code)));
     }
     // Second phase: each takes its name.
     for (Target &t : targets) {
         if (const int code = place(dir.get(), t)) {
             rollBack(dir.get(), targets);
-            const QString why = code == EEXIST ? QStringLiteral("a file of that name turned up while unpacking")
+            const QString why = code == EEXIST
+                                    ? QStringLiteral("a file of that name turned up while unpacking")
                                 : code == EISDIR ? QStringLiteral("a folder of that name is in the way")
                                                  : systemReason(code);
             return fail(cannotWrite(QDir(folder).filePath(t.name), why));
@@ -396,7 +402,8 @@ bool unpackArchive(const QString &archivePath, const QString &folder, const Unpa
 
 QString noMacrosMessage(const QString &archivePath)
 {
-    return QStringLiteral("\"%1\" holds no macros: there is nothing to unpack.").arg(displayPath(archivePath));
+    return QStringLiteral("\"%1\" holds no macros: there is nothing to unpack.")
+        .arg(displayPath(archivePath));
 }
 
 QString shortNameList(const QStringList &names, qsizetype shown)

@@ -16,9 +16,9 @@ inline constexpr qsizetype kManyRecords = 1000;
 /// What an unpacking run may do besides writing new files.
 struct UnpackOptions
 {
-    QString archivePath;    ///< the archive being read: no record may replace it
+    QString archivePath;     ///< the archive being read: no record may replace it
     bool replaceAll = false; ///< every existing file of a record's name may be replaced
-    QStringList replace;    ///< otherwise, the names of the existing files that may be replaced
+    QStringList replace;     ///< otherwise, the names of the existing files that may be replaced
 };
 
 /// Looks at what `folder` holds under each record's name, before anything is written.

@@ -59,7 +59,8 @@ private Q_SLOTS:
         const QStringList all = {"e1.gly", "e2.gly", "e3.gly", "e4.gly", "e5.gly", "e6.gly", "e7.gly"};
         QTest::newRow("no consent: the first five named")
             << QStringList() << false
-            << "7 files there would be replaced: \"e1.gly\", \"e2.gly\", \"e3.gly\", \"e4.gly\", \"e5.gly\" and 2 more.";
+            << "7 files there would be replaced: \"e1.gly\", \"e2.gly\", \"e3.gly\", \"e4.gly\", \"e5.gly\" "
+               "and 2 more.";
         QTest::newRow("consent to some: the others named")
             << all.mid(1) << false << "a file there would be replaced: \"e1.gly\".";
         QTest::newRow("consent to each") << all << false << QString();
@@ -83,7 +84,8 @@ private Q_SLOTS:
         QStringList existing;
         QString error;
         QVERIFY2(checkUnpackFolder(dir.path(), records, {}, &existing, &error), qPrintable(error));
-        QCOMPARE(existing, (QStringList{"e1.gly", "e2.gly", "e3.gly", "e4.gly", "e5.gly", "e6.gly", "e7.gly"}));
+        QCOMPARE(existing,
+                 (QStringList{"e1.gly", "e2.gly", "e3.gly", "e4.gly", "e5.gly", "e6.gly", "e7.gly"}));
 
         const auto before = snapshot(dir.path());
         UnpackOptions options;
@@ -109,10 +111,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder") << "folder" << "a folder of that name is in the way";
-        QTest::newRow("a pipe") << "pipe" << "it is a device, a pipe or a socket, not a file";
-        QTest::newRow("the archive") << "archive" << "it is the compressed macro file being unpacked";
-        QTest::newRow("a hard link to the archive") << "hard link" << "it is the compressed macro file being unpacked";
+        QTest::newRow("a folder") << "folder"
+                                  << "a folder of that name is in the way";
+        QTest::newRow("a pipe") << "pipe"
+                                << "it is a device, a pipe or a socket, not a file";
+        QTest::newRow("the archive") << "archive"
+                                     << "it is the compressed macro file being unpacked";
+        QTest::newRow("a hard link to the archive") << "hard link"
+                                                    << "it is the compressed macro file being unpacked";
     }
     void inTheWay()
     {
@@ -138,7 +144,9 @@ private Q_SLOTS:
         options.replaceAll = true;
         QString error;
         QVERIFY(!unpackRecords(dir.path(), records, options, &error));
-        QCOMPARE(error, QStringLiteral("Cannot write \"%1\": %2. Nothing was written.").arg(displayPath(path), reason));
+        QCOMPARE(
+            error,
+            QStringLiteral("Cannot write \"%1\": %2. Nothing was written.").arg(displayPath(path), reason));
         QVERIFY(!checkUnpackFolder(dir.path(), records, archive, nullptr, &error));
         QCOMPARE(snapshot(dir.path()), before);
     }
@@ -162,8 +170,8 @@ private Q_SLOTS:
         UnpackOptions options;
         options.replaceAll = true;
         QString error;
-        const bool ok =
-            unpackRecords(dir.path(), {{"new.gly", "n"}, {"private.gly", "p"}, {"shared.gly", "s"}}, options, &error);
+        const bool ok = unpackRecords(
+            dir.path(), {{"new.gly", "n"}, {"private.gly", "p"}, {"shared.gly", "s"}}, options, &error);
         ::umask(was);
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(modeOf(dir.filePath("new.gly")), mode_t(0666 & ~mask));
@@ -194,7 +202,8 @@ private Q_SLOTS:
             std::thread other([&] {
                 const QDir folder(dir.path());
                 while (!done) {
-                    if (folder.entryList({".glyphsmith-*"}, QDir::Files | QDir::Hidden).size() == records.size()) {
+                    if (folder.entryList({".glyphsmith-*"}, QDir::Files | QDir::Hidden).size() ==
+                        records.size()) {
                         QVERIFY(writeFile(dir.filePath("z.gly"), "theirs"));
                         return;
                     }
@@ -209,9 +218,10 @@ private Q_SLOTS:
             if (ok)
                 continue; // it came too late
             ++hits;
-            QCOMPARE(error, QStringLiteral("Cannot write \"%1\": a file of that name turned up while unpacking. "
-                                           "Nothing was written.")
-                                .arg(displayPath(dir.filePath("z.gly"))));
+            QCOMPARE(error,
+                     QStringLiteral("Cannot write \"%1\": a file of that name turned up while unpacking. "
+                                    "Nothing was written.")
+                         .arg(displayPath(dir.filePath("z.gly"))));
             before.insert("z.gly", "theirs");
             QCOMPARE(snapshot(dir.path()), before);
         }
@@ -236,7 +246,8 @@ private Q_SLOTS:
         const QString out = dir.filePath("out");
         Records records;
         for (int k = 1; k <= 3000; ++k)
-            records.append(ArchiveRecord{"r" + QByteArray::number(k) + ".gly", "macro " + QByteArray::number(k)});
+            records.append(
+                ArchiveRecord{"r" + QByteArray::number(k) + ".gly", "macro " + QByteArray::number(k)});
 
         std::atomic<bool> stop = false;
         std::atomic<int> swaps = 0;
@@ -273,11 +284,13 @@ private Q_SLOTS:
         attacker.join();
 
         QVERIFY(swaps > 0);
-        QCOMPARE(QDir(dir.filePath("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(
+            QDir(dir.filePath("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
         // A refusal says why; every file in the folder is a record's, and no temporary is left.
         for (const QString &error : std::as_const(errors))
-            QVERIFY2(error.startsWith("Cannot ") && error.endsWith("Nothing was written."), qPrintable(error));
+            QVERIFY2(error.startsWith("Cannot ") && error.endsWith("Nothing was written."),
+                     qPrintable(error));
         const auto files = snapshot(out);
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             QVERIFY2(it.key().startsWith('r') && it.key().endsWith(".gly"), qPrintable(it.key()));
