@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace glyphsmith {
 namespace {
@@ -76,6 +77,23 @@ Prompter::SaveChoice WidgetPrompter::askToSave(QWidget *parent, const QString &d
     }
 }
 
+bool Prompter::ask(QWidget *, const QString &, const QString &, const QString &)
+{
+    return false;
+}
+
+bool WidgetPrompter::ask(QWidget *parent, const QString &text, const QString &yes, const QString &no)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), text, QMessageBox::NoButton, parent);
+    QPushButton *yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton *noButton = box.addButton(no, QMessageBox::RejectRole);
+    // Enter and Escape both take the answer that changes nothing.
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
 bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
 {
     dialogs.append({kind, dialog});
@@ -97,6 +115,12 @@ Prompter::SaveChoice ScriptedPrompter::askToSave(QWidget *, const QString &docum
 {
     saveQuestions.append(documentName);
     return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.takeFirst();
+}
+
+bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &, const QString &)
+{
+    questions.append(text);
+    return !askAnswers.isEmpty() && askAnswers.takeFirst();
 }
 
 } // namespace glyphsmith

@@ -32,6 +32,10 @@ public:
 
     /// Asks whether the changed text of `documentName` is saved before it is closed.
     virtual SaveChoice askToSave(QWidget *parent, const QString &documentName) = 0;
+
+    /// Asks a question with two answers: true for `yes`, false for `no`, which is also the
+    /// answer of a prompter that cannot ask.
+    virtual bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no);
 };
 
 /// The real prompts: QFileDialog and QMessageBox.
@@ -42,6 +46,7 @@ public:
     bool showSave(QWidget *parent, CommonDialog &dialog) override;
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
+    bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
 };
 
 /// Scripted answers for tests; records what was asked and shown.
@@ -66,11 +71,14 @@ public:
     QList<ShownDialog> dialogs;     ///< every file dialog shown
     QList<ShownMessage> messages;   ///< every message shown
     QStringList saveQuestions;      ///< the document names asked about
+    QList<bool> askAnswers;         ///< next answers of two-answer questions (no when none)
+    QStringList questions;          ///< the two-answer questions asked
 
     bool showOpen(QWidget *parent, CommonDialog &dialog) override;
     bool showSave(QWidget *parent, CommonDialog &dialog) override;
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
+    bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
 
 private:
     bool answer(DialogKind kind, CommonDialog &dialog);

@@ -6,6 +6,7 @@
 #include "cli/render.h"
 #include "compression/archive.h"
 #include "compression/coding.h"
+#include "compression/unpack.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
 #include "projects/projectfile.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 
 #include <cerrno>
 #include <cstdio>
@@ -382,6 +384,9 @@ void unpackOptions(QCommandLineParser &parser)
     parser.addOption({{QStringLiteral("C"), QStringLiteral("directory")},
                       QStringLiteral("Write the files into <DIR> (default: the archive's folder)."),
                       QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("force"), QStringLiteral("Replace files that already exist.")});
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("verbose")},
+                      QStringLiteral("Print the path of each file written on standard output, one per line.")});
 }
 
 int runUnpack(const QCommandLineParser &parser, const QStringList &args)
@@ -395,15 +400,41 @@ int runUnpack(const QCommandLineParser &parser, const QStringList &args)
                                                                     : QFileInfo(archive).absolutePath();
     if (!QFileInfo(folder).isDir())
         return failure(QStringLiteral("Cannot unpack into %1: there is no such folder.").arg(quoted(folder)));
+    QList<ArchiveRecord> records;
     QString error;
-    if (isStandardInput(archive)) {
-        QList<ArchiveRecord> records;
-        if (!readArchiveInput(archive, &records, &error) || !unpackRecords(folder, records, &error))
-            return failure(error);
-        return ExitOk;
-    }
-    if (!unpackArchive(archive, folder, nullptr, &error))
+    if (!readArchiveInput(archive, &records, &error))
         return failure(error);
+    if (records.isEmpty())
+        return failure(noMacrosMessage(isStandardInput(archive) ? QStringLiteral("standard input") : archive));
+    UnpackOptions options;
+    options.archivePath = isStandardInput(archive) ? QString() : archive;
+    options.replaceAll = parser.isSet(QStringLiteral("force"));
+    if (!options.replaceAll) {
+        QStringList existing;
+        if (!checkUnpackFolder(folder, records, archive, &existing, &error))
+            return failure(error);
+        if (!existing.isEmpty())
+            return failure(QStringLiteral("Cannot unpack into %1: %2 would be replaced: %3. Nothing was written; "
+                                          "--force replaces them.")
+                               .arg(quoted(folder),
+                                    existing.size() == 1 ? QStringLiteral("a file there")
+                                                         : QStringLiteral("%1 files there").arg(existing.size()),
+                                    shortNameList(existing)));
+    }
+    if (!unpackRecords(folder, records, options, &error))
+        return failure(error);
+    if (parser.isSet(QStringLiteral("verbose"))) {
+        // One line per file, in record order; a name written twice is shown once, where it last lands.
+        QHash<QByteArray, qsizetype> last;
+        for (qsizetype i = 0; i < records.size(); ++i)
+            last.insert(records[i].name, i);
+        QByteArray lines;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (last.value(records[i].name) == i)
+                lines += displayPath(QDir(folder).filePath(cp1252::decode(records[i].name))).toUtf8() + '\n';
+        }
+        return output(lines);
+    }
     return ExitOk;
 }
 
@@ -607,11 +638,15 @@ const Command kCommands[] = {
      packOptions,
      runPack},
     {"unpack",
-     "ARCHIVE [-C DIR]",
+     "ARCHIVE [-C DIR] [--force] [-v]",
      "Unpack a compressed macro file",
      "Writes every record of a compressed macro file as its own file, its text followed\n"
-     "by CR LF. The whole archive is checked first: nothing is written when it cannot\n"
-     "be unpacked.",
+     "by CR LF. All or nothing: the whole archive is checked first, every file is written\n"
+     "under a temporary name, and only then do they take their names, so that a failure\n"
+     "leaves the folder as it was. Files that already exist are not replaced without\n"
+     "--force; a record named like a folder, like the archive, or starting with \".\" is\n"
+     "refused, and links are replaced, never written through. There is no question\n"
+     "however many records an archive holds: check with \"list\" first.",
      {{"ARCHIVE", "The compressed macro file to unpack (\"-\": standard input, unpacked into\n"
                   "the working folder unless -C is given)."}},
      unpackOptions,

@@ -4,8 +4,6 @@
 #include "text/codec.h"
 #include "text/fileio.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -31,6 +29,13 @@ constexpr qsizetype kMinRecordLength = 4 + 1 + 3 + 1 + 3 + 3;
 // Longest file name, in bytes of the file system's UTF-8 encoding.
 constexpr qsizetype kMaxNameBytes = 255;
 
+// The control characters of a name: C0, DEL, and the five bytes that Windows-1252 leaves
+// undefined, which become C1 control characters once converted.
+bool isControlByte(uchar b)
+{
+    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 QString hex2(uchar b)
 {
     return QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
@@ -42,7 +47,7 @@ QString shownName(QByteArrayView name)
     QString out;
     for (char c : name) {
         const uchar b = uchar(c);
-        if (b < 0x20 || b == 0x7F)
+        if (isControlByte(b))
             out += QLatin1String("\\x") + hex2(b);
         else
             out += QChar(cp1252::toUnicode(b));
@@ -74,9 +79,12 @@ QString unsafeNameProblem(QByteArrayView name)
             return QStringLiteral("the name \"%1\" holds a folder separator").arg(shownName(name));
         if (c == ':')
             return QStringLiteral("the name \"%1\" holds a drive or stream separator \":\"").arg(shownName(name));
-        if (b < 0x20 || b == 0x7F)
+        if (isControlByte(b))
             return QStringLiteral("the name \"%1\" holds the control character %2").arg(shownName(name), byteName(b));
     }
+    // A hidden file is one the user would not see being written: ".bashrc", ".profile".
+    if (name.startsWith('.'))
+        return QStringLiteral("the name \"%1\" starts with \".\", which would make a hidden file").arg(shownName(name));
     if (cp1252::toUtf8(name).size() > kMaxNameBytes)
         return QStringLiteral("the name \"%1\" is longer than a file name can be").arg(shownName(name));
     return {};
@@ -275,49 +283,6 @@ bool takeApartArchiveFile(QByteArrayView bytes, const QString &archivePath, QLis
         }
     }
     *records = std::move(parsed);
-    return true;
-}
-
-bool unpackRecords(const QString &folder, const QList<ArchiveRecord> &records, QString *error,
-                   const std::function<void(qsizetype)> &written)
-{
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (QString problem = unsafeNameProblem(records[i].name); !problem.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("Cannot unpack record %1: %2. Nothing was written.").arg(i + 1).arg(problem);
-            return false;
-        }
-    }
-    const QDir dir(folder);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const ArchiveRecord &r = records[i];
-        const QString path = dir.filePath(cp1252::decode(r.name));
-        // A symbolic link of that name is replaced, never written through.
-        if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
-            if (error)
-                *error = QStringLiteral("Cannot write \"%1\": the link of that name cannot be replaced.").arg(displayPath(path));
-            return false;
-        }
-        QByteArray bytes;
-        bytes.reserve(r.content.size() + 2);
-        bytes.append(r.content).append(kCrLf);
-        if (!writeWholeFile(path, bytes, error))
-            return false;
-        if (written)
-            written(i);
-    }
-    return true;
-}
-
-bool unpackArchive(const QString &archivePath, const QString &folder, QList<ArchiveRecord> *records, QString *error)
-{
-    QList<ArchiveRecord> parsed;
-    if (!readArchiveFile(archivePath, &parsed, error))
-        return false;
-    if (!unpackRecords(folder, parsed, error))
-        return false;
-    if (records)
-        *records = std::move(parsed);
     return true;
 }
 

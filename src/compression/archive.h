@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace glyphsmith {
 
 /// One macro in a compressed macro file: its bare file name and its whole text,
@@ -21,7 +19,7 @@ struct ArchiveRecord
 };
 
 /// Why `name` may not be used as the name of an unpacked file (empty when it may):
-/// only a bare file name inside the chosen folder is accepted.
+/// only a bare file name inside the chosen folder is accepted, and not a hidden one.
 QString unsafeNameProblem(QByteArrayView name);
 
 /// Why `record` would not read back the same from an archive (empty when it would).
@@ -61,15 +59,5 @@ bool readArchiveFile(const QString &archivePath, QList<ArchiveRecord> *records, 
 /// does; `archivePath` names where they came from in messages.
 bool takeApartArchiveFile(QByteArrayView bytes, const QString &archivePath, QList<ArchiveRecord> *records,
                           QString *error, QByteArray *decoded = nullptr);
-
-/// Writes every record into `folder` as its own file: the content followed by CR LF.
-/// Every name is checked before anything is written. `written` is called with the
-/// index of each record once its file is on disk.
-bool unpackRecords(const QString &folder, const QList<ArchiveRecord> &records, QString *error,
-                   const std::function<void(qsizetype)> &written = {});
-
-/// Reads a compressed macro file and unpacks it into `folder`.
-bool unpackArchive(const QString &archivePath, const QString &folder, QList<ArchiveRecord> *records,
-                   QString *error);
 
 } // namespace glyphsmith

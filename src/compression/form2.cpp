@@ -4,7 +4,9 @@
 #include "app/prompter.h"
 #include "app/toolwindow.h"
 #include "compression/archive.h"
+#include "compression/unpack.h"
 #include "text/codec.h"
+#include "text/fileio.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -58,14 +60,43 @@ void Form2::Command1_Click()
         m_prompter.message(this, error, Prompter::Icon::Warning);
         return;
     }
+    const qsizetype total = records.size();
+    if (total == 0) {
+        m_prompter.message(this, noMacrosMessage(archive), Prompter::Icon::Warning);
+        return;
+    }
+    // A small file can hold a great many macros: the user says whether they want as many files.
+    if (total > kManyRecords
+        && !m_prompter.ask(this,
+                           QStringLiteral("\"%1\" holds %2 macros; write %2 files into \"%3\"?")
+                               .arg(displayPath(archive)).arg(total).arg(displayPath(folder)),
+                           QStringLiteral("Write Them"), QStringLiteral("Write Nothing")))
+        return;
+    UnpackOptions options;
+    options.archivePath = archive;
+    if (!checkUnpackFolder(folder, records, archive, &options.replace, &error)) {
+        m_prompter.message(this, error, Prompter::Icon::Warning);
+        return;
+    }
+    // Existing files are replaced only when the user says so, all of them or none.
+    if (!options.replace.isEmpty()) {
+        const qsizetype n = options.replace.size();
+        const QString question =
+            QStringLiteral("%1 in \"%2\" would be replaced by the macros of the same name: %3.")
+                .arg(n == 1 ? QStringLiteral("A file") : QStringLiteral("%1 files").arg(n), displayPath(folder),
+                     shortNameList(options.replace));
+        if (!m_prompter.ask(this, question, n == 1 ? QStringLiteral("Replace It") : QStringLiteral("Replace Them"),
+                            QStringLiteral("Write Nothing")))
+            return;
+    }
+
     Text1->setPlainText(cp1252::decode(decoded));
     List1->clear();
     for (const ArchiveRecord &record : std::as_const(records))
         List1->addItem(cp1252::decode(record.name));
-    const qsizetype total = records.size();
     Text2->setText(QString::number(total));
 
-    const bool unpacked = unpackRecords(folder, records, &error, [&](qsizetype index) {
+    const bool unpacked = unpackRecords(folder, records, options, &error, [&](qsizetype index) {
         List1->setCurrentRow(int(index));
         if (index + 1 < total)
             Text2->setText(QString::number(total - index - 1));

@@ -158,6 +158,11 @@ void TestCli::init()
         // A harmless first record and a second that would escape the chosen folder.
         {"evil.cpr", codedArchive("^/^.2)^}^\r\n+.:/1:/. fine.gly/.:ok>~)\r\n"
                                   "+.:/2:/. ../evil/.:owned>~)\r\n")},
+        {"exists.cpr", codedArchive("^/^.2)^}^\r\n+.:/1:/. new.gly/.:x>~)\r\n+.:/2:/. good.gly/.:x>~)\r\n")},
+        {"folder.cpr", codedArchive("^/^.2)^}^\r\n+.:/1:/. new.gly/.:x>~)\r\n+.:/2:/. out/.:x>~)\r\n")},
+        {"self.cpr", codedArchive("^/^.2)^}^\r\n+.:/1:/. new.gly/.:x>~)\r\n+.:/2:/. self.cpr/.:x>~)\r\n")},
+        {"hidden.cpr", codedArchive("^/^.1)^}^\r\n+.:/1:/. .bashrc/.:x>~)\r\n")},
+        {"zero.cpr", codedArchive("^/^.0)^}^\r\n")},
         {"nocomma.mrp", "C:\\Macros\\a.gly"},
     };
     for (const auto &[name, bytes] : fixtures)
@@ -403,11 +408,25 @@ void TestCli::packListUnpack()
     QCOMPARE(readFile(path(QStringLiteral("out/caf\u00e9.gly"))), QByteArray("/\\ \xb7. \x00-\r\n\r\n", 12));
     QCOMPARE(readFile(path("out/empty.gly")), QByteArray("\r\n"));
 
-    // Unpacking again replaces the files.
+    // Unpacking again replaces nothing without --force, and names what is in the way.
     QVERIFY(writeFile(path("out/good.gly"), "changed"));
+    const auto before = snapshot(dir);
     r = runCli({"unpack", "--directory", "out", "set.cpr"}, {}, dir);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("glyphsmith-cli: Cannot unpack into \"out\": 3 files there would be replaced: "
+                            "\"good.gly\", \"caf\u00e9.gly\", \"empty.gly\". Nothing was written; --force "
+                            "replaces them.\n"));
+    QCOMPARE(snapshot(dir), before);
+
+    // With --force it replaces them; -v prints each file written, one path a line.
+    r = runCli({"unpack", "--force", "-v", "--directory", "out", "set.cpr"}, {}, dir);
+    QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("out/good.gly\nout/caf\u00e9.gly\nout/empty.gly\n"));
     QCOMPARE(readFile(path("out/good.gly")), QByteArray("one\r\ntwo\r\n"));
+    QCOMPARE(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
 void TestCli::unpackBesideArchive()
@@ -500,8 +519,10 @@ void TestCli::standardInputListsAndUnpacks()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(readFile(path("out/a.gly")), QByteArray("one\r\n"));
 
-    // Without -C, the working folder.
+    // Without -C, the working folder; the file from before is replaced only by consent.
     r = runCli({"unpack", "-"}, readFile(path("good.cpr")), path("out"));
+    QCOMPARE(r.exitCode, 1);
+    r = runCli({"unpack", "--force", "-"}, readFile(path("good.cpr")), path("out"));
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList{"a.gly"});
 
@@ -617,6 +638,17 @@ void TestCli::failures_data()
     QTest::newRow("unpack: name leaving the archive's folder")
         << QStringList{"unpack", "evil.cpr"} << QStringList{"\"evil.cpr\"", "../evil"}
         << QStringList{"../evil"};
+    QTest::newRow("unpack: a file there, no --force")
+        << QStringList{"unpack", "exists.cpr"}
+        << QStringList{"a file there would be replaced: \"good.gly\"", "--force"} << none;
+    QTest::newRow("unpack: a record named like a folder, even with --force")
+        << QStringList{"unpack", "--force", "folder.cpr"} << QStringList{"/out\": a folder of that name is in the way"} << none;
+    QTest::newRow("unpack: a record named like the archive")
+        << QStringList{"unpack", "--force", "self.cpr"} << QStringList{"/self.cpr\": it is the compressed macro file being unpacked"} << none;
+    QTest::newRow("unpack: a hidden name")
+        << QStringList{"unpack", "hidden.cpr"} << QStringList{"\"hidden.cpr\"", "\".bashrc\" starts with"} << none;
+    QTest::newRow("unpack: no macros")
+        << QStringList{"unpack", "zero.cpr", "-C", "out"} << QStringList{"\"zero.cpr\" holds no macros"} << none;
     QTest::newRow("unpack: missing folder")
         << QStringList{"unpack", "good.cpr", "-C", "nofolder"} << QStringList{"\"nofolder\""} << none;
     QTest::newRow("list: record missing")

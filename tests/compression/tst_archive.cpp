@@ -2,6 +2,7 @@
 
 #include "compression/archive.h"
 #include "compression/coding.h"
+#include "compression/unpack.h"
 #include "text/fileio.h"
 
 #include <QDir>
@@ -291,9 +292,15 @@ private Q_SLOTS:
         QTest::newRow("256 bytes once in UTF-8") << QByteArray(128, '\xE9') << true;
         QTest::newRow("255 bytes") << QByteArray(255, 'a') << false;
         QTest::newRow("255 bytes once in UTF-8") << QByteArray(127, '\xE9') + "a" << false;
-        QTest::newRow("three dots") << QByteArray("...") << false;
-        QTest::newRow("hidden file") << QByteArray(".hidden") << false;
-        QTest::newRow("dots inside") << QByteArray("a..b") << false;
+        QTest::newRow("undefined byte 81") << QByteArray("a\x81.gly") << true;
+        QTest::newRow("undefined byte 8D") << QByteArray("a\x8D.gly") << true;
+        QTest::newRow("undefined byte 8F") << QByteArray("a\x8F.gly") << true;
+        QTest::newRow("undefined byte 90") << QByteArray("a\x90.gly") << true;
+        QTest::newRow("undefined byte 9D") << QByteArray("a\x9D.gly") << true;
+        QTest::newRow("three dots") << QByteArray("...") << true;
+        QTest::newRow("hidden file") << QByteArray(".bashrc") << true;
+        QTest::newRow("dots inside and at the end") << QByteArray("a..b.") << false;
+        QTest::newRow("defined bytes beside the undefined") << QByteArray("\x80\x8E\x9F\x8C.gly") << false;
         QTest::newRow("spaces and high characters") << QByteArray(" \xC9t\xE9 \xB7 \xA0.gly ") << false;
     }
     void unsafeNames()
@@ -337,7 +344,7 @@ private Q_SLOTS:
             QCOMPARE(records.at(i).content, sources.at(i).second);
 
         Records unpacked;
-        QVERIFY2(unpackArchive(archive, dir.filePath("out"), &unpacked, &error), qPrintable(error));
+        QVERIFY2(unpackArchive(archive, dir.filePath("out"), {}, &unpacked, &error), qPrintable(error));
         QCOMPARE(unpacked, records);
         QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files).size(), sources.size());
         for (const auto &[name, content] : sources)
@@ -349,7 +356,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString error;
         QList<qsizetype> written;
-        QVERIFY2(unpackRecords(dir.path(), {{"same.gly", "first"}, {"same.gly", "second"}}, &error,
+        QVERIFY2(unpackRecords(dir.path(), {{"same.gly", "first"}, {"same.gly", "second"}}, {}, &error,
                                [&](qsizetype i) { written << i; }),
                  qPrintable(error));
         QCOMPARE(readFile(dir.filePath("same.gly")), QByteArray("second\r\n"));
@@ -362,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkpath("out/inner"));
         const QString out = dir.filePath("out/inner");
         QString error;
-        QVERIFY(!unpackRecords(out, {{"good.gly", "x"}, {"../escaped.gly", "y"}}, &error));
+        QVERIFY(!unpackRecords(out, {{"good.gly", "x"}, {"../escaped.gly", "y"}}, {}, &error));
         QVERIFY2(error.contains("record 2"), qPrintable(error));
         QVERIFY(QDir(out).isEmpty());
         QVERIFY(!QFile::exists(dir.filePath("out/escaped.gly")));
@@ -375,7 +382,7 @@ private Q_SLOTS:
         QVERIFY2(error.contains(displayPath(archive)), qPrintable(error));
         QVERIFY2(error.contains("record 2"), qPrintable(error));
         QCOMPARE(records, (Records{{"kept", ""}}));
-        QVERIFY(!unpackArchive(archive, out, nullptr, &error));
+        QVERIFY(!unpackArchive(archive, out, {}, nullptr, &error));
         QVERIFY(QDir(out).isEmpty());
     }
 
@@ -401,7 +408,7 @@ private Q_SLOTS:
         Records records;
         QVERIFY(!readArchiveFile(archive, &records, &error));
         QVERIFY2(error.contains(displayPath(archive)), qPrintable(error));
-        QVERIFY(!unpackArchive(archive, dir.filePath("out"), &records, &error));
+        QVERIFY(!unpackArchive(archive, dir.filePath("out"), {}, &records, &error));
         QVERIFY(QDir(dir.filePath("out")).isEmpty());
         QCOMPARE(QFile::exists(archive), exists);
     }
@@ -415,7 +422,13 @@ private Q_SLOTS:
         const QString link = dir.filePath("out/a.gly");
         QVERIFY(QFile::link(outside, link));
         QString error;
-        QVERIFY2(unpackRecords(dir.filePath("out"), {{"a.gly", "new"}}, &error), qPrintable(error));
+        // A link is an existing entry: it is replaced only when the user allows it.
+        QVERIFY(!unpackRecords(dir.filePath("out"), {{"a.gly", "new"}}, {}, &error));
+        QVERIFY2(error.contains("\"a.gly\""), qPrintable(error));
+        QVERIFY(QFileInfo(link).isSymLink());
+        UnpackOptions replace;
+        replace.replace = QStringList{"a.gly"};
+        QVERIFY2(unpackRecords(dir.filePath("out"), {{"a.gly", "new"}}, replace, &error), qPrintable(error));
         QCOMPARE(readFile(outside), QByteArray("keep"));
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(readFile(link), QByteArray("new\r\n"));

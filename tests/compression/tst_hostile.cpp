@@ -3,6 +3,7 @@
 #include "smallfilesystem.h"
 
 #include "compression/archive.h"
+#include "compression/unpack.h"
 #include "text/fileio.h"
 
 #ifdef GLYPHSMITH_TEST_GUI
@@ -72,6 +73,8 @@ private Q_SLOTS:
             {"name-line-break", "control character 0x0D"},
             {"name-empty", "the name is empty"},
             {"name-too-long", "longer than a file name can be"},
+            {"name-dotfile", "the name \".bashrc\" starts with \".\""},
+            {"name-undefined-byte", "record 2: the name \"a\\x9D\\x1B[2Kb.gly\" holds the control character 0x9D"},
         };
         for (const auto &[fixture, reason] : names)
             QTest::newRow(fixture) << QString::fromLatin1(fixture) << QString::fromLatin1(reason) << QStringList()
@@ -109,7 +112,6 @@ private Q_SLOTS:
                                         << QStringList() << QByteArrayList();
 
         // Odd but readable: unpacked by the reading rules, inside the folder.
-        QTest::newRow("no records") << "count-zero" << QString() << QStringList() << QByteArrayList();
         QTest::newRow("count with leading zeros") << "count-leading-zeros" << QString() << QStringList{"a.gly"}
                                                   << QByteArrayList{"text\r\n"};
         QTest::newRow("count marker repeated: the first count holds") << "count-marker-repeated" << QString()
@@ -144,7 +146,7 @@ private Q_SLOTS:
         QString readError;
         QString unpackError;
         const bool read = readArchiveFile(archive, &records, &readError);
-        const bool unpacked = unpackArchive(archive, out, nullptr, &unpackError);
+        const bool unpacked = unpackArchive(archive, out, {}, nullptr, &unpackError);
 
         if (reason.isEmpty()) {
             QVERIFY2(read, qPrintable(readError));
@@ -202,8 +204,23 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!readArchiveFile(archive, &records, &error));
         QCOMPARE(error, QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(archive), reason));
-        QVERIFY(!unpackArchive(archive, dir.path(), &records, &error));
+        QVERIFY(!unpackArchive(archive, dir.path(), {}, &records, &error));
         QCOMPARE(entries(dir.path()), QStringList{"x.cpr"});
+    }
+
+    // A count of 0 follows the layout and reads as no records; unpacking says there is nothing.
+    void archiveOfNoMacros()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath("count-zero.cpr");
+        QVERIFY(QFile::copy(testing::fixturePath("hostile/count-zero.cpr"), archive));
+        QList<ArchiveRecord> records = {{"kept", ""}};
+        QString error;
+        QVERIFY2(readArchiveFile(archive, &records, &error), qPrintable(error));
+        QVERIFY(records.isEmpty());
+        QVERIFY(!unpackArchive(archive, dir.path(), {}, &records, &error));
+        QCOMPARE(error, QStringLiteral("\"%1\" holds no macros: there is nothing to unpack.").arg(displayPath(archive)));
+        QCOMPARE(entries(dir.path()), QStringList{"count-zero.cpr"});
     }
 
     // A file of exactly the limit is read: it is refused only for what it holds.
@@ -287,28 +304,43 @@ private Q_SLOTS:
 #endif
 
     // A disk that fills up during the write: the old file stays, byte for byte.
-    void fullDiskKeepsTheOldFile_data()
+    void fullDiskKeepsTheOldArchive()
     {
-        QTest::addColumn<bool>("unpack");
-        QTest::newRow("compressed macro file") << false;
-        QTest::newRow("unpacked macro") << true;
-    }
-    void fullDiskKeepsTheOldFile()
-    {
-        QFETCH(bool, unpack);
         SmallFileSystem fs;
         GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs);
         const QByteArray old("old\r\n\x00\xFF contents\r\n", 17);
-        const QString name = unpack ? "a.gly" : "a.cpr";
-        const QString path = fs.filePath(name);
+        const QString path = fs.filePath("a.cpr");
         QVERIFY(writeFile(path, old));
-        const QList<ArchiveRecord> big = {{"a.gly", QByteArray(2 * SmallFileSystem::kCapacity, 'x')}};
         QString error;
-        const bool ok = unpack ? unpackRecords(fs.path(), big, &error) : writeArchiveFile(path, big, &error);
-        QVERIFY(!ok);
+        QVERIFY(!writeArchiveFile(path, {{"a.gly", QByteArray(2 * SmallFileSystem::kCapacity, 'x')}}, &error));
         QVERIFY2(error.contains(displayPath(path)), qPrintable(error));
         QCOMPARE(readFile(path), old);
-        QCOMPARE(entries(fs.path()), QStringList{name});
+        QCOMPARE(entries(fs.path()), QStringList{"a.cpr"});
+    }
+
+    // Unpacking is all or nothing: when the third file does not fit, the first two are not
+    // written either, and the files that were there stay as they were.
+    void fullDiskUnpacksNothing()
+    {
+        SmallFileSystem fs;
+        GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs);
+        const QByteArray oldA("old a\r\n\x00\xFF", 9);
+        const QByteArray oldC("old c\r\n");
+        QVERIFY(writeFile(fs.filePath("a.gly"), oldA));
+        QVERIFY(writeFile(fs.filePath("c.gly"), oldC));
+        const QList<ArchiveRecord> records = {{"a.gly", "new a"},
+                                              {"b.gly", "new b"},
+                                              {"c.gly", QByteArray(2 * SmallFileSystem::kCapacity, 'x')},
+                                              {"d.gly", "new d"}};
+        UnpackOptions replace;
+        replace.replaceAll = true;
+        QString error;
+        QVERIFY(!unpackRecords(fs.path(), records, replace, &error));
+        QCOMPARE(error, QStringLiteral("Cannot write \"%1\": No space left on device. Nothing was written.")
+                            .arg(displayPath(fs.filePath("c.gly"))));
+        QCOMPARE(entries(fs.path()), (QStringList{"a.gly", "c.gly"}));
+        QCOMPARE(readFile(fs.filePath("a.gly")), oldA);
+        QCOMPARE(readFile(fs.filePath("c.gly")), oldC);
     }
 };
 

@@ -7,7 +7,9 @@
 #include "compression/coding.h"
 #include "compression/form1.h"
 #include "compression/form2.h"
+#include "compression/unpack.h"
 #include "text/codec.h"
+#include "text/fileio.h"
 #include "text/programtext.h"
 
 #include <QAction>
@@ -76,6 +78,10 @@ public:
     bool showOpen(QWidget *parent, CommonDialog &dialog) override { return scripted.showOpen(parent, dialog); }
     bool showSave(QWidget *parent, CommonDialog &dialog) override { return scripted.showSave(parent, dialog); }
     SaveChoice askToSave(QWidget *parent, const QString &name) override { return scripted.askToSave(parent, name); }
+    bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override
+    {
+        return scripted.ask(parent, text, yes, no);
+    }
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override
     {
         auto *button = parent ? parent->findChild<QPushButton *>(QStringLiteral("Command1")) : nullptr;
@@ -352,8 +358,12 @@ private Q_SLOTS:
         Opened w(Kind::DeCompress, tmp.path());
         QCOMPARE(rows(w.files()), QStringList{"macro.txt.cpr"});
         QVERIFY(w.choose("macro.txt.cpr"));
+        w.prompter.scripted.askAnswers = {true};
         w.press();
         QCOMPARE(w.prompter.messages().size(), 0);
+        // The source is still there: it is replaced once the user says so.
+        QCOMPARE(w.prompter.scripted.questions.size(), 1);
+        QVERIFY2(w.prompter.scripted.questions[0].contains("\"macro.txt\""), qPrintable(w.prompter.scripted.questions[0]));
         // The unpacked file is the macro with one more line break, and replaced the source.
         QCOMPARE(readFile(tmp.filePath("macro.txt")), content + "\r\n");
         QCOMPARE(rows(w.list1()), QStringList{"macro.txt"});
@@ -362,7 +372,7 @@ private Q_SLOTS:
         // The command-line unpack gives the same file.
         QTemporaryDir other;
         QString error;
-        QVERIFY2(unpackArchive(tmp.filePath("macro.txt.cpr"), other.path(), nullptr, &error), qPrintable(error));
+        QVERIFY2(unpackArchive(tmp.filePath("macro.txt.cpr"), other.path(), {}, nullptr, &error), qPrintable(error));
         QCOMPARE(readFile(other.filePath("macro.txt")), content + "\r\n");
     }
 
@@ -391,7 +401,6 @@ private Q_SLOTS:
         QTest::newRow("a name with spaces and high glyphs")
             << QByteArrayList{" s p\xE4" "ce \xAB\xBB.txt"} << QByteArrayList{""}
             << QStringList{QString::fromUtf8(" s päce «».txt")} << QByteArrayList{"\r\n"};
-        QTest::newRow("no records") << QByteArrayList{} << QByteArrayList{} << QStringList{} << QByteArrayList{};
     }
 
     void decompressWritesEveryRecord()
@@ -426,7 +435,7 @@ private Q_SLOTS:
         for (const QByteArray &name : names)
             shownNames.append(cp1252::decode(name));
         QCOMPARE(rows(w.list1()), shownNames);
-        QCOMPARE(w.text2()->text(), names.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(w.text2()->text(), QStringLiteral("1"));
         QCOMPARE(w.progress()->value(), 100);
     }
 
@@ -456,6 +465,10 @@ private Q_SLOTS:
             << coded("^/^.2)^}^\r\n+.:/1:/. a.txt/.:x>~)\r\n");
         QTest::newRow("no end marker") << coded("^/^.1)^}^\r\n+.:/1:/. a.txt/.:x\r\n");
         QTest::newRow("no content marker") << coded("^/^.1)^}^\r\n+.:/1:/. a.txt>~)\r\n");
+        QTest::newRow("no records") << coded("^/^.0)^}^\r\n");
+        QTest::newRow("a record named like the archive") << withName("in.cpr");
+        QTest::newRow("a hidden name") << withName(".profile");
+        QTest::newRow("a name with an undefined byte") << withName("a\x9D.txt");
     }
 
     void decompressRefuses()
@@ -480,6 +493,90 @@ private Q_SLOTS:
         QCOMPARE(w.progress()->value(), 0);
         QCOMPARE(w.prompter.buttonEnabled, QList<bool>{false});
         QVERIFY(w.button()->isEnabled());
+    }
+
+    // Files that are there are replaced only when the user says so, all or none, after one
+    // question that names them.
+    void decompressAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replace them") << true;
+        QTest::newRow("write nothing") << false;
+    }
+    void decompressAsksBeforeReplacing()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir tmp;
+        QByteArrayList names, contents;
+        for (int k = 1; k <= 9; ++k) {
+            names.append("m" + QByteArray::number(k) + ".txt");
+            contents.append("new " + QByteArray::number(k));
+            if (k <= 7)
+                QVERIFY(writeFile(tmp.filePath(QString::fromLatin1(names.last())), "old"));
+        }
+        QVERIFY(writeFile(tmp.filePath("in.cpr"), coded(plainArchive(names, contents))));
+        const auto before = snapshot(tmp.path());
+        Opened w(Kind::DeCompress, tmp.path());
+        QVERIFY(w.choose("in.cpr"));
+        w.prompter.scripted.askAnswers = {replace};
+        w.press();
+
+        QCOMPARE(w.prompter.scripted.questions,
+                 QStringList{QStringLiteral("7 files in \"%1\" would be replaced by the macros of the same name: "
+                                            "\"m1.txt\", \"m2.txt\", \"m3.txt\", \"m4.txt\", \"m5.txt\" and 2 more.")
+                                 .arg(displayPath(w.dir()->path()))});
+        QCOMPARE(w.prompter.messages().size(), 0);
+        if (!replace) {
+            QCOMPARE(snapshot(tmp.path()), before);
+            QCOMPARE(w.progress()->value(), 0);
+            QCOMPARE(w.list1()->count(), 0);
+            return;
+        }
+        for (int k = 0; k < names.size(); ++k)
+            QCOMPARE(readFile(tmp.filePath(QString::fromLatin1(names[k]))), contents[k] + "\r\n");
+        QCOMPARE(w.list1()->count(), 9);
+        QCOMPARE(w.progress()->value(), 100);
+    }
+
+    // A small archive can make a great many files: beyond 1,000 the window asks first.
+    void decompressAsksBeforeManyFiles_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("1,000: no question") << 1000 << false;
+        QTest::newRow("1,001: write them") << 1001 << true;
+        QTest::newRow("1,001: write nothing") << 1001 << false;
+    }
+    void decompressAsksBeforeManyFiles()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, answer);
+        QTemporaryDir tmp;
+        QByteArrayList names, contents;
+        for (int k = 1; k <= count; ++k) {
+            names.append("r" + QByteArray::number(k) + ".txt");
+            contents.append(QByteArray::number(k));
+        }
+        QVERIFY(writeFile(tmp.filePath("in.cpr"), coded(plainArchive(names, contents))));
+        Opened w(Kind::DeCompress, tmp.path());
+        QVERIFY(w.choose("in.cpr"));
+        w.prompter.scripted.askAnswers = {answer};
+        w.press();
+
+        const bool asked = count > 1000;
+        const QString folder = displayPath(w.dir()->path());
+        QCOMPARE(w.prompter.scripted.questions,
+                 asked ? QStringList{QStringLiteral("\"%1\" holds %2 macros; write %2 files into \"%3\"?")
+                                         .arg(displayPath(QDir(w.dir()->path()).filePath("in.cpr")))
+                                         .arg(count)
+                                         .arg(folder)}
+                       : QStringList());
+        QCOMPARE(w.prompter.messages().size(), 0);
+        const bool written = !asked || answer;
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), written ? count + 1 : 1);
+        QCOMPARE(w.progress()->value(), written ? 100 : 0);
+        if (written)
+            QCOMPARE(readFile(tmp.filePath(QStringLiteral("r%1.txt").arg(count))), QByteArray::number(count) + "\r\n");
     }
 
     void decompressWithNothingSelected()
@@ -556,6 +653,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(tmp.filePath("in.cpr"), coded(plainArchive({"a.txt"}, {"x"}))));
         Opened w(kind, tmp.path());
         QVERIFY(w.choose(kind == Kind::Compress ? "a.txt" : "in.cpr"));
+        // a.txt is there: DeCompress Macro replaces it once allowed, each time.
+        w.prompter.scripted.askAnswers = {true, true};
         QSignalSpy steps(w.progress(), &QProgressBar::valueChanged);
         auto seen = [&] {
             QList<int> values;
