@@ -805,6 +805,14 @@ bool frmMain::saveActiveDocument()
     const QString path = m_dlgCommonDialog.FileName;
     if (path.isEmpty())
         return false;
+    // The dialog keeps the last name it was given, often another document's file: a
+    // file that is there is replaced only when the user says so.
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink())
+        && !m_prompter->ask(this,
+                            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(path)),
+                            QStringLiteral("Replace"), QStringLiteral("Cancel")))
+        return false;
     return CloseFile(path);
 }
 

@@ -22,7 +22,8 @@ bool runFileDialog(QWidget *parent, CommonDialog &dialog, QFileDialog::AcceptMod
     // new project through it, and the commands that read say themselves when they cannot.
     box.setFileMode(QFileDialog::AnyFile);
     box.setOption(QFileDialog::HideNameFilterDetails);
-    // Saving replaces a chosen file without a second question, as the program always has.
+    // The command that saves asks itself before it replaces a file, the same way in
+    // every prompter; the dialog does not ask a second time.
     box.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = dialog.nameFilters();
     if (!filters.isEmpty()) {

@@ -10,12 +10,23 @@
 #include "text/programtext.h"
 
 #include <QListWidget>
+#include <QProgressDialog>
+
+#include <memory>
 
 namespace glyphsmith {
 namespace {
 
 // Enough lines to see what went wrong without a message taller than the screen.
 constexpr qsizetype kMaxListedFailures = 20;
+
+// How many windows open between two looks at the progress bar.
+constexpr int kRunOfWindows = 250;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
 
 QString unreadableMessage(const QStringList &errors)
 {
@@ -36,6 +47,9 @@ void openMacroProject(frmMain &main)
     CommonDialog &dialog = main.dlgCommonDialog();
     dialog.DialogTitle = QString::fromUtf8(kProgramTitle) + QStringLiteral(" - Load Macro Project");
     dialog.Filter = QString::fromUtf8(kProjectFilter);
+    // The project type comes first in the filter and is the one preselected, whatever
+    // index Open or Save left on the shared dialog.
+    dialog.FilterIndex = 1;
     if (!prompter.showOpen(&main, dialog) || dialog.FileName.isEmpty())
         return;
     openMacroProjectFile(main, dialog.FileName);
@@ -57,36 +71,79 @@ void openMacroProjectFile(frmMain &main, const QString &path)
     case ProjectStatus::Ok:
         break;
     }
-    if (read.entries.size() > kMaxOpenedMacros) {
+    const OpenCost cost = estimateOpenCost(read.entries);
+    if (cost.memoryBytes > kOpenProjectBudget) {
         prompter.message(&main,
-                         QStringLiteral("\"%1\" names %2 macros, more than the %3 that Open a Macro Project opens as "
-                                        "windows at once. Preview a Macro Project shows them one at a time.")
+                         QStringLiteral("\"%1\" names %2 macros of %3 MB in all. Opening them as windows would take "
+                                        "about %4 MB of memory, more than the %5 MB that Open a Macro Project takes "
+                                        "for one project, so nothing was opened. Preview a Macro Project shows "
+                                        "them one at a time.")
                              .arg(displayPath(path))
                              .arg(read.entries.size())
-                             .arg(kMaxOpenedMacros),
+                             .arg(megabytes(cost.fileBytes))
+                             .arg(megabytes(cost.memoryBytes))
+                             .arg(megabytes(kOpenProjectBudget)),
                          Prompter::Icon::Warning);
         return;
     }
+    if (read.entries.size() > kManyOpenedMacros) {
+        const QString count = QString::number(read.entries.size());
+        if (!prompter.ask(&main,
+                          QStringLiteral("\"%1\" names %2 macros: this opens %2 windows, which may take a while. "
+                                         "Open them all?")
+                              .arg(displayPath(path), count),
+                          QStringLiteral("Open %1 Windows").arg(count), QStringLiteral("Cancel")))
+            return;
+    }
     entries->addItems(read.entries);
 
+    // A long project opens in runs of windows with a progress bar between them, which
+    // can stop it; the windows opened until then stay.
+    const int total = entries->count();
+    std::unique_ptr<QProgressDialog> progress;
+    if (total > kRunOfWindows) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Opening the macros of \"%1\"...")
+                                                         .arg(displayPath(path)),
+                                                     QStringLiteral("Stop"), 0, total, &main);
+        progress->setObjectName(QStringLiteral("openProjectProgress"));
+        progress->setWindowTitle(QString::fromUtf8(kProgramTitle));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+        progress->setAutoReset(false);
+    }
     QStringList unreadable;
-    {
-        // No message may show while the batch lives: the captions come back at its end.
-        const frmMain::DocumentBatch batch(main);
-        for (int i = 0; i < entries->count(); ++i) {
-            const QString entry = entries->item(i)->text();
-            frmDocument *document = main.NewDocument();
-            if (!document)
-                break; // the document counter is spent
-            document->setWindowTitle(entry);
-            QByteArray text;
-            QString error;
-            if (readDocumentFile(entry, &text, &error))
-                document->rtfText()->setText(text);
-            else
-                unreadable.append(error);
+    for (int from = 0; from < total;) {
+        const int to = qMin(total, from + kRunOfWindows);
+        bool spent = false;
+        {
+            // No message may show while the batch lives: the captions come back at its end.
+            const frmMain::DocumentBatch batch(main);
+            for (int i = from; i < to; ++i) {
+                const QString entry = entries->item(i)->text();
+                frmDocument *document = main.NewDocument();
+                if (!document) {
+                    spent = true; // the document counter is spent
+                    break;
+                }
+                document->setWindowTitle(entry);
+                QByteArray text;
+                QString error;
+                if (readDocumentFile(entry, &text, &error))
+                    document->rtfText()->setText(text);
+                else
+                    unreadable.append(error);
+            }
+        }
+        from = to;
+        if (spent)
+            break;
+        if (progress) {
+            progress->setValue(from); // shows the bar once it has taken a while, and takes a Stop
+            if (progress->wasCanceled())
+                break;
         }
     }
+    progress.reset();
     if (!unreadable.isEmpty())
         prompter.message(&main, unreadableMessage(unreadable), Prompter::Icon::Warning);
 }

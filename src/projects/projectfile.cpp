@@ -3,6 +3,9 @@
 #include "text/codec.h"
 #include "text/fileio.h"
 
+#include <QFileInfo>
+#include <QHash>
+
 namespace glyphsmith {
 
 std::optional<QList<QByteArray>> parseProjectText(QByteArrayView text)
@@ -92,6 +95,25 @@ bool WriteProjectFile(const QString &path, const QStringList &entries, QString *
         bytes.append(cp1252::encode(entry).bytes);
     }
     return writeWholeFile(path, layoutProjectText(bytes), error);
+}
+
+OpenCost estimateOpenCost(const QStringList &entries)
+{
+    // Measured: a document window with an empty text takes about 130 KB.
+    constexpr qint64 kWindowBytes = 160 * 1024;
+    constexpr qint64 kTimesEachTextByte = 4;
+    OpenCost cost;
+    QHash<QString, qint64> sizes; // a file named many times is looked at once
+    for (const QString &entry : entries) {
+        auto found = sizes.constFind(entry);
+        if (found == sizes.constEnd()) {
+            const QFileInfo info(entry);
+            found = sizes.insert(entry, info.isFile() ? info.size() : 0);
+        }
+        cost.fileBytes += *found;
+        cost.memoryBytes += kWindowBytes + kTimesEachTextByte * *found;
+    }
+    return cost;
 }
 
 } // namespace glyphsmith

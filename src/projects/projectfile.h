@@ -18,11 +18,28 @@ std::optional<QList<QByteArray>> parseProjectText(QByteArrayView text);
 /// The bytes of a project file: each entry followed by one comma, no line break.
 QByteArray layoutProjectText(const QList<QByteArray> &entries);
 
-/// Most macros that Open a Macro Project opens as windows in one go. Each window holds
-/// an editor of its own, so a project of many thousands of entries would take the memory
-/// and minutes before its last window showed; such a project is refused with a message,
-/// and the preview window, which shows one macro at a time, browses it instead.
-inline constexpr qsizetype kMaxOpenedMacros = 1000;
+/// Open a Macro Project asks before it opens more windows than this in one go: each
+/// window holds an editor of its own, and thousands of them take a while to show.
+inline constexpr qsizetype kManyOpenedMacros = 1000;
+
+/// The memory that Open a Macro Project may take for one project, by the estimate of
+/// estimateOpenCost: a project over it opens nothing, so that one hand-made project (a
+/// large file named a thousand times) cannot take the memory the rest of the desktop
+/// and the user's unsaved work need. The preview window shows such a project instead.
+inline constexpr qint64 kOpenProjectBudget = qint64(1) << 30;
+
+/// What opening every entry of a project as a window would take, from the sizes of the
+/// files as they are now, before anything is read.
+struct OpenCost
+{
+    qint64 fileBytes = 0;   ///< the entries' files added up (a name given twice counts twice)
+    qint64 memoryBytes = 0; ///< the memory their windows would take, estimated
+};
+
+/// Estimates the cost of opening `entries` as windows: each window's editor, and each
+/// text held about four times over (the file's bytes, the editor's UTF-8 and its
+/// layout). Only regular files count with their size; anything else opens empty.
+OpenCost estimateOpenCost(const QStringList &entries);
 
 /// How reading a project file went.
 enum class ProjectStatus {

@@ -538,6 +538,35 @@ private Q_SLOTS:
         QCOMPARE(prompter.dialogs[0].settings.Filter, QString::fromUtf8(kDocumentFilter));
     }
 
+    // The dialog proposes the name it last had, often another document's file: Save
+    // replaces a file that is there only when the user says so.
+    void saveAsksBeforeReplacingAFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replace") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void saveAsksBeforeReplacingAFile()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("A.gly"));
+        QVERIFY(glyphsmith::testing::writeFile(other, "the other macro\r\n"));
+        ScriptedPrompter prompter;
+        prompter.fileAnswers = {other, other};
+        prompter.askAnswers = {replace};
+        auto main = startMain(prompter);
+        action(*main, "mnuFileOpen")->trigger();
+        action(*main, "mnuFileNew")->trigger();
+        main->activeDocument()->rtfText()->setSelText("new macro");
+        action(*main, "mnuFileSave")->trigger();
+        QCOMPARE(prompter.dialogs.constLast().settings.FileName, other);
+        QCOMPARE(prompter.questions,
+                 QStringList{QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(other))});
+        QCOMPARE(readFile(other), replace ? QByteArray("new macro\r\n") : QByteArray("the other macro\r\n"));
+        QCOMPARE(main->activeDocument()->rtfText()->isChanged(), !replace);
+    }
+
     void saveEmptyDocumentWritesOneLineBreak()
     {
         QTemporaryDir dir;
@@ -600,6 +629,7 @@ private Q_SLOTS:
         QVERIFY(writeWholeFile(path, "old contents\r\n", nullptr));
         ScriptedPrompter prompter;
         prompter.fileAnswers = {path};
+        prompter.askAnswers = {true}; // replace it
         auto main = startMain(prompter);
         main->activeDocument()->rtfText()->setSelText(QByteArray(4096, 'x'));
 

@@ -131,6 +131,7 @@ private Q_SLOTS:
         frmMain main(&prompter);
         main.load(false);
         prompter.fileAnswers << file << path("saved.gly");
+        prompter.askAnswers << true; // each row saves over the file of the row before
         main.mnuFileOpen_Click();
         QVERIFY(main.activeDocument());
         QCOMPARE(main.activeDocument()->windowTitle(), file);

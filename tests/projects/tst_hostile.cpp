@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #endif
 
 #include <QDir>
@@ -241,36 +243,103 @@ private Q_SLOTS:
         QVERIFY(previewPrompter.messages.isEmpty());
     }
 
-    // More windows than one command opens: refused before any opens, with what to use instead.
-    void openProjectRefusesTooManyWindows_data()
+    // More windows than a thousand: one question first, which may say no.
+    void openProjectAsksBeforeManyWindows_data()
     {
-        QTest::addColumn<int>("count");
-        QTest::newRow("100,000 entries") << 100000;
-        QTest::newRow("one over the limit") << int(kMaxOpenedMacros + 1);
+        QTest::addColumn<bool>("open");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
     }
-    void openProjectRefusesTooManyWindows()
+    void openProjectAsksBeforeManyWindows()
     {
-        QFETCH(int, count);
+        QFETCH(bool, open);
+        const int count = int(kManyOpenedMacros + 1);
         QVERIFY(writeFile(path("good.gly"), "\xAB good \xBB\r\n"));
         QByteArray bytes;
         for (int i = 0; i < count; ++i)
             bytes += cp1252::encode(path("good.gly")).bytes + ',';
         QVERIFY(writeFile(path("many.mrp"), bytes));
         ScriptedPrompter prompter;
+        prompter.askAnswers = {open};
         frmMain main(&prompter);
         main.load(false);
         const int before = main.DocumentCount();
         prompter.fileAnswers << path("many.mrp");
         trigger(main, "mnuProjecto");
+        QCOMPARE(prompter.questions,
+                 QStringList{QStringLiteral("\"%1\" names %2 macros: this opens %2 windows, which may take a "
+                                            "while. Open them all?")
+                                 .arg(displayPath(path("many.mrp")))
+                                 .arg(count)});
+        QVERIFY(prompter.messages.isEmpty());
+        QCOMPARE(main.documents().size(), open ? 1 + count : 1);
+        QCOMPARE(main.DocumentCount(), open ? before + count : before);
+        if (open) {
+            QCOMPARE(main.activeDocument(), main.documents().constLast());
+            QCOMPARE(main.activeDocument()->rtfText()->Text(), QByteArray("\xAB good \xBB\r\n"));
+        }
+    }
+
+    // The progress bar's Stop ends the run between two runs of windows; what opened stays.
+    void openProjectStopsWhenAsked()
+    {
+        const int count = 1000;
+        QVERIFY(writeFile(path("good.gly"), "good\r\n"));
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += cp1252::encode(path("good.gly")).bytes + ',';
+        QVERIFY(writeFile(path("stop.mrp"), bytes));
+        ScriptedPrompter prompter;
+        frmMain main(&prompter);
+        main.load(false);
+        main.show();
+        prompter.fileAnswers << path("stop.mrp");
+        // The first look at the bar lets this through, as a click on Stop would come.
+        bool stopped = false;
+        QTimer::singleShot(0, &main, [&] {
+            if (auto *progress = main.findChild<QProgressDialog *>(QStringLiteral("openProjectProgress"))) {
+                progress->cancel();
+                stopped = true;
+            }
+        });
+        trigger(main, "mnuProjecto");
+        QVERIFY(stopped);
+        const qsizetype opened = main.documents().size() - 1;
+        QVERIFY2(opened > 0 && opened < count, qPrintable(QString::number(opened)));
+        QVERIFY(!main.findChild<QProgressDialog *>(QStringLiteral("openProjectProgress")));
+        for (frmDocument *document : main.documents().mid(1))
+            QCOMPARE(document->windowTitle(), path("good.gly"));
+    }
+
+    // A project whose files would take more memory than one project may: refused before
+    // any window opens, quickly, however large the files.
+    void openProjectRefusesWhatWouldExhaustMemory()
+    {
+        QFile big(path("big.gly"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(31) << 20)); // sparse: takes no room on the disk
+        big.close();
+        QByteArray bytes;
+        for (int i = 0; i < 1000; ++i)
+            bytes += cp1252::encode(path("big.gly")).bytes + ',';
+        QVERIFY(writeFile(path("huge.mrp"), bytes));
+        ScriptedPrompter prompter;
+        prompter.askAnswers = {true};
+        frmMain main(&prompter);
+        main.load(false);
+        const int before = main.DocumentCount();
+        prompter.fileAnswers << path("huge.mrp");
+        trigger(main, "mnuProjecto");
         QCOMPARE(main.documents().size(), 1);
         QCOMPARE(main.DocumentCount(), before);
+        QVERIFY(prompter.questions.isEmpty());
         QCOMPARE(prompter.messages.size(), 1);
         QCOMPARE(prompter.messages[0].text,
-                 QStringLiteral("\"%1\" names %2 macros, more than the %3 that Open a Macro Project opens as windows "
-                                "at once. Preview a Macro Project shows them one at a time.")
-                     .arg(displayPath(path("many.mrp")))
-                     .arg(count)
-                     .arg(kMaxOpenedMacros));
+                 QStringLiteral("\"%1\" names 1000 macros of 31000 MB in all. Opening them as windows would take "
+                                "about 124157 MB of memory, more than the 1024 MB that Open a Macro Project takes "
+                                "for one project, so nothing was opened. Preview a Macro Project shows them one at "
+                                "a time.")
+                     .arg(displayPath(path("huge.mrp"))));
         QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
     }
 

@@ -583,6 +583,10 @@ private Q_SLOTS:
         QCOMPARE(prompter.dialogs[1].kind, ScriptedPrompter::DialogKind::Open);
         QCOMPARE(project.DialogTitle, kLoadTitle);
         QCOMPARE(project.Filter, kProjectFilterText);
+        // The project type is preselected, though Open left the index at 2 before.
+        QCOMPARE(prompter.dialogs[0].settings.FilterIndex, 2);
+        QCOMPARE(project.FilterIndex, 1);
+        QVERIFY(project.selectedNameFilter().startsWith(QStringLiteral("Glyphsmith ²·º Macro Project")));
         QVERIFY(project.InitDir.isEmpty());
         QCOMPARE(prompter.dialogs[2].settings.DialogTitle, kLoadTitle);
         QCOMPARE(prompter.dialogs[2].kind, ScriptedPrompter::DialogKind::Open);
