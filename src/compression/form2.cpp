@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "app/filecontrols.h"
+#include "app/listbox.h"
 #include "app/prompter.h"
 #include "app/toolwindow.h"
 #include "compression/archive.h"
@@ -29,7 +30,7 @@ Form2::Form2(Prompter &prompter, QWidget *parent)
     Text1->setUndoRedoEnabled(false);
     Text1->hide();
 
-    List1 = new QListWidget(this);
+    List1 = new ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->hide();
 
