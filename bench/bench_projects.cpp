@@ -88,7 +88,7 @@ void BM_OpenProjectIntoWindows(benchmark::State &state)
         const double before = heapInUse();
         state.ResumeTiming();
 
-        openMacroProject(*main);
+        main->mnuProjecto_Click();
 
         state.PauseTiming();
         QCoreApplication::processEvents(); // let the windows paint once

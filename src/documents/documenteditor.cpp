@@ -2,7 +2,9 @@
 
 #include "text/codec.h"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -108,6 +110,22 @@ QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangul
 void DocumentEditor::pasteText(const QString &text)
 {
     setSelText(cp1252::fromClipboardText(text).bytes);
+}
+
+void DocumentEditor::cut()
+{
+    QGuiApplication::clipboard()->setText(cp1252::decode(SelText()));
+    setSelText({});
+}
+
+void DocumentEditor::copy()
+{
+    QGuiApplication::clipboard()->setText(cp1252::decode(SelText()));
+}
+
+void DocumentEditor::paste()
+{
+    pasteText(QGuiApplication::clipboard()->text());
 }
 
 QByteArrayView DocumentEditor::storedText() const

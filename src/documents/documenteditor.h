@@ -50,6 +50,17 @@ public:
     /// (the editor's own keys, its context menu and a dropped text come the same way).
     void pasteText(const QString &text);
 
+    /// Cut: the selection as text onto the clipboard (empty when nothing is selected),
+    /// then the selection deleted. The Cut command and the context menu come here.
+    void cut() override;
+
+    /// Copy: the selection as text onto the clipboard.
+    void copy() override;
+
+    /// Paste: the clipboard's text over the selection, as pasteText; with no text on
+    /// the clipboard the selection is deleted.
+    void paste() override;
+
     /// True when the text changed since it was loaded or last marked saved.
     bool isChanged() const;
 

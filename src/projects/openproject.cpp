@@ -1,10 +1,11 @@
 #include "openproject.h"
 
-#include "app/frmmain.h"
+#include "app/commondialog.h"
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/frmdocument.h"
+#include "documents/workspace.h"
 #include "projects/projectfile.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
@@ -40,40 +41,41 @@ QString unreadableMessage(const QStringList &errors)
 
 } // namespace
 
-void openMacroProject(frmMain &main)
+void openMacroProject(const OpenProjectContext &context)
 {
-    Prompter &prompter = main.prompter();
+    Prompter &prompter = context.prompter;
     // Title and filter stay set: the document Open and Save dialogs show them next.
-    CommonDialog &dialog = main.dlgCommonDialog();
+    CommonDialog &dialog = context.dialog;
     dialog.DialogTitle = QString::fromUtf8(kProgramTitle) + QStringLiteral(" - Load Macro Project");
     dialog.Filter = QString::fromUtf8(kProjectFilter);
     // The project type comes first in the filter and is the one preselected, whatever
     // index Open or Save left on the shared dialog.
     dialog.FilterIndex = 1;
-    if (!prompter.showOpen(&main, dialog) || dialog.FileName.isEmpty())
+    if (!prompter.showOpen(context.parent, dialog) || dialog.FileName.isEmpty())
         return;
-    openMacroProjectFile(main, dialog.FileName);
+    openMacroProjectFile(context, dialog.FileName);
 }
 
-void openMacroProjectFile(frmMain &main, const QString &path)
+void openMacroProjectFile(const OpenProjectContext &context, const QString &path)
 {
-    Prompter &prompter = main.prompter();
-    QListWidget *entries = main.List2();
+    Prompter &prompter = context.prompter;
+    QWidget *const parent = context.parent;
+    QListWidget *entries = &context.List2;
     entries->clear();
     const ProjectRead read = ReadProjectEntries(path);
     switch (read.status) {
     case ProjectStatus::CannotRead:
-        prompter.message(&main, read.error, Prompter::Icon::Warning);
+        prompter.message(parent, read.error, Prompter::Icon::Warning);
         return;
     case ProjectStatus::NotValid:
-        prompter.message(&main, QString::fromUtf8(kInvalidProjectMessage));
+        prompter.message(parent, QString::fromUtf8(kInvalidProjectMessage));
         return;
     case ProjectStatus::Ok:
         break;
     }
     const OpenCost cost = estimateOpenCost(read.entries);
     if (cost.memoryBytes > kOpenProjectBudget) {
-        prompter.message(&main,
+        prompter.message(parent,
                          QStringLiteral("\"%1\" names %2 macros of %3 MB in all. Opening them as windows would take "
                                         "about %4 MB of memory, more than the %5 MB that Open a Macro Project takes "
                                         "for one project, so nothing was opened. Preview a Macro Project shows "
@@ -88,7 +90,7 @@ void openMacroProjectFile(frmMain &main, const QString &path)
     }
     if (read.entries.size() > kManyOpenedMacros) {
         const QString count = QString::number(read.entries.size());
-        if (!prompter.ask(&main,
+        if (!prompter.ask(parent,
                           QStringLiteral("\"%1\" names %2 macros: this opens %2 windows, which may take a while. "
                                          "Open them all?")
                               .arg(displayPath(path), count),
@@ -104,7 +106,7 @@ void openMacroProjectFile(frmMain &main, const QString &path)
     if (total > kRunOfWindows) {
         progress = std::make_unique<QProgressDialog>(QStringLiteral("Opening the macros of \"%1\"...")
                                                          .arg(displayPath(path)),
-                                                     QStringLiteral("Stop"), 0, total, &main);
+                                                     QStringLiteral("Stop"), 0, total, parent);
         progress->setObjectName(QStringLiteral("openProjectProgress"));
         progress->setWindowTitle(QString::fromUtf8(kProgramTitle));
         progress->setWindowModality(Qt::WindowModal);
@@ -117,10 +119,10 @@ void openMacroProjectFile(frmMain &main, const QString &path)
         bool spent = false;
         {
             // No message may show while the batch lives: the captions come back at its end.
-            const frmMain::DocumentBatch batch(main);
+            const Workspace::Batch batch(context.workspace);
             for (int i = from; i < to; ++i) {
                 const QString entry = entries->item(i)->text();
-                frmDocument *document = main.NewDocument();
+                frmDocument *document = context.workspace.newDocument();
                 if (!document) {
                     spent = true; // the document counter is spent
                     break;
@@ -145,7 +147,7 @@ void openMacroProjectFile(frmMain &main, const QString &path)
     }
     progress.reset();
     if (!unreadable.isEmpty())
-        prompter.message(&main, unreadableMessage(unreadable), Prompter::Icon::Warning);
+        prompter.message(parent, unreadableMessage(unreadable), Prompter::Icon::Warning);
 }
 
 } // namespace glyphsmith

@@ -1,19 +1,35 @@
 #pragma once
 
+class QListWidget;
 class QString;
+class QWidget;
 
 namespace glyphsmith {
 
-class frmMain;
+struct CommonDialog;
+class Prompter;
+class Workspace;
 
-/// Open a Macro Project: asks for a project file through the main window's shared file
-/// dialog and opens each of its macros in a new document window, captioned with the
-/// macro's path. The last one is left active. Entries whose files cannot be read get
-/// their (empty) windows all the same, and one message then names them.
-void openMacroProject(frmMain &main);
+/// What Open a Macro Project works with: the workspace it opens the windows in, the
+/// prompter that asks and tells, the main window's shared file dialog, and the hidden
+/// list `List2` that keeps the project's entries.
+struct OpenProjectContext
+{
+    Workspace &workspace;
+    Prompter &prompter;
+    CommonDialog &dialog;
+    QListWidget &List2;
+    QWidget *parent; ///< the window its dialogs and messages belong to
+};
+
+/// Open a Macro Project: asks for a project file through the shared file dialog and
+/// opens each of its macros in a new document window, captioned with the macro's path.
+/// The last one is left active. Entries whose files cannot be read get their (empty)
+/// windows all the same, and one message then names them.
+void openMacroProject(const OpenProjectContext &context);
 
 /// Opens the macros of the project file at `path` as Open a Macro Project does once a
 /// file is chosen; a dropped project comes this way.
-void openMacroProjectFile(frmMain &main, const QString &path);
+void openMacroProjectFile(const OpenProjectContext &context, const QString &path);
 
 } // namespace glyphsmith

@@ -1,0 +1,89 @@
+#include "documentfiles.h"
+
+#include "app/commondialog.h"
+#include "app/prompter.h"
+#include "documents/documenteditor.h"
+#include "documents/documentfile.h"
+#include "documents/frmdocument.h"
+#include "documents/workspace.h"
+#include "text/fileio.h"
+#include "text/programtext.h"
+
+#include <QFileInfo>
+
+namespace glyphsmith {
+
+DocumentFiles::DocumentFiles(Workspace &workspace, Prompter &prompter, CommonDialog &dialog, QWidget *parent)
+    : m_workspace(workspace), m_prompter(prompter), m_dialog(dialog), m_parent(parent)
+{}
+
+void DocumentFiles::open()
+{
+    // The window made here stays open whatever the dialog answers.
+    if (!m_workspace.activeDocument())
+        m_workspace.newDocument();
+    m_dialog.Filter = QString::fromUtf8(kDocumentFilter);
+    m_dialog.FilterIndex = 2;
+    if (!m_prompter.showOpen(m_parent, m_dialog))
+        return;
+    const QString path = m_dialog.FileName;
+    if (path.isEmpty())
+        return;
+    openFile(path);
+    if (frmDocument *document = m_workspace.activeDocument())
+        document->setWindowTitle(path);
+}
+
+void DocumentFiles::openFile(const QString &path)
+{
+    frmDocument *document = m_workspace.newDocument();
+    if (!document)
+        return;
+    QByteArray text;
+    QString error;
+    if (!readDocumentFile(path, &text, &error)) {
+        m_prompter.message(m_parent, error, Prompter::Icon::Warning);
+        return;
+    }
+    document->rtfText()->setText(text);
+}
+
+bool DocumentFiles::save()
+{
+    // With no document there is nothing to write, and no reason to ask for a name.
+    if (!m_workspace.activeDocument())
+        return false;
+    m_dialog.Filter = QString::fromUtf8(kDocumentFilter);
+    m_dialog.FilterIndex = 2;
+    if (!m_prompter.showSave(m_parent, m_dialog))
+        return false;
+    const QString path = m_dialog.FileName;
+    if (path.isEmpty())
+        return false;
+    // The dialog keeps the last name it was given, often another document's file: a
+    // file that is there is replaced only when the user says so.
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) &&
+        !m_prompter.ask(
+            m_parent,
+            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(path)),
+            QStringLiteral("Replace"), QStringLiteral("Cancel")))
+        return false;
+    return write(path);
+}
+
+bool DocumentFiles::write(const QString &path)
+{
+    frmDocument *document = m_workspace.activeDocument();
+    if (!document)
+        return false;
+    QString error;
+    if (!writeDocumentFile(path, document->rtfText()->Text(), &error)) {
+        m_prompter.message(m_parent, error, Prompter::Icon::Warning);
+        return false;
+    }
+    document->rtfText()->markSaved();
+    return true;
+}
+
+} // namespace glyphsmith
