@@ -3,11 +3,11 @@
 // window without the splash's wait. Memory is the heap the text box holds while open.
 
 #include "app/appstyle.h"
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/palette.h"
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "text/codec.h"
 #include "text/fileio.h"
 

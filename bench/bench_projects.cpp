@@ -3,7 +3,7 @@
 // each open document window takes.
 
 #include "app/appstyle.h"
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/palette.h"
 #include "app/prompter.h"
 #include "projects/openproject.h"

@@ -1,6 +1,6 @@
 #include "app/appstyle.h"
 #include "app/commandline.h"
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 

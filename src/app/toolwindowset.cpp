@@ -1,11 +1,11 @@
 #include "toolwindowset.h"
 
 #include "app/toolwindow.h"
-#include "compression/form1.h"
-#include "compression/form2.h"
-#include "help/frmhelp.h"
-#include "projects/form3.h"
-#include "projects/form4.h"
+#include "compression/compressmacrowindow.h"
+#include "compression/decompressmacrowindow.h"
+#include "help/helpwindow.h"
+#include "projects/makeprojectwindow.h"
+#include "projects/previewprojectwindow.h"
 
 namespace glyphsmith {
 

@@ -1,7 +1,7 @@
 #include "workspace.h"
 
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 
 #include <QAction>
 #include <QEvent>

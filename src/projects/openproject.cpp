@@ -4,7 +4,7 @@
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "documents/workspace.h"
 #include "projects/projectfile.h"
 #include "text/fileio.h"

@@ -4,10 +4,10 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "text/programtext.h"
 
 #include <QDragEnterEvent>

@@ -3,7 +3,7 @@
 // A started main window for the tests that drive it: loaded without the splash's
 // wait, shown and active, answering its questions from `prompter`.
 
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 
 #include <QtTest>

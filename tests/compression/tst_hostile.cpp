@@ -9,7 +9,7 @@
 #ifdef GLYPHSMITH_TEST_GUI
 #include "app/filecontrols.h"
 #include "app/prompter.h"
-#include "compression/form2.h"
+#include "compression/decompressmacrowindow.h"
 
 #include <QProgressBar>
 #include <QPushButton>

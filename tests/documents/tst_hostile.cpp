@@ -6,10 +6,10 @@
 #include "text/fileio.h"
 
 #ifdef GLYPHSMITH_TEST_GUI
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #endif
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "testmain.h"
 
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "documents/workspace.h"
 
 #include <QMdiSubWindow>

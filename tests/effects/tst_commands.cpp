@@ -1,15 +1,15 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 #include "app/scratchtext.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
-#include "help/frmabout.h"
-#include "help/frmhelp.h"
+#include "help/aboutdialog.h"
+#include "help/helpwindow.h"
 
 #include <QAction>
 #include <QApplication>

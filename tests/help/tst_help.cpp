@@ -1,7 +1,7 @@
 #include "testmain.h"
 
-#include "help/frmabout.h"
-#include "help/frmhelp.h"
+#include "help/aboutdialog.h"
+#include "help/helpwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,11 +8,11 @@
 #include "text/programtext.h"
 
 #ifdef GLYPHSMITH_TEST_GUI
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
-#include "projects/form4.h"
+#include "documents/documentwindow.h"
+#include "projects/previewprojectwindow.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,12 +1,12 @@
 #include "testmain.h"
 
 #include "app/filecontrols.h"
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
-#include "projects/form3.h"
-#include "projects/form4.h"
+#include "documents/documentwindow.h"
+#include "projects/makeprojectwindow.h"
+#include "projects/previewprojectwindow.h"
 #include "text/codec.h"
 #include "text/programtext.h"
 

@@ -1,4 +1,4 @@
-#include "form4.h"
+#include "previewprojectwindow.h"
 
 #include "app/listbox.h"
 #include "app/prompter.h"

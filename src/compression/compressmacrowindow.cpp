@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "compressmacrowindow.h"
 
 #include "app/listbox.h"
 #include "app/filecontrols.h"

@@ -1,4 +1,4 @@
-#include "frmabout.h"
+#include "aboutdialog.h"
 
 #include "app/toolwindow.h"
 #include "text/programtext.h"

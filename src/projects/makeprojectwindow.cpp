@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "makeprojectwindow.h"
 
 #include "app/listbox.h"
 #include "app/filecontrols.h"

@@ -1,4 +1,4 @@
-#include "frmdocument.h"
+#include "documentwindow.h"
 
 #include "documenteditor.h"
 

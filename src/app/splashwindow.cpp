@@ -1,4 +1,4 @@
-#include "frmsplash.h"
+#include "splashwindow.h"
 
 #include "text/codec.h"
 

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "decompressmacrowindow.h"
 
 #include "app/filecontrols.h"
 #include "app/listbox.h"

@@ -1,7 +1,7 @@
 #include "testmain.h"
 
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "text/codec.h"
 
 #include <QClipboard>
@@ -209,4 +209,4 @@ private Q_SLOTS:
 };
 
 GLYPHSMITH_TEST(TestDocumentWindow)
-#include "tst_frmdocument.moc"
+#include "tst_documentwindow.moc"

@@ -1,4 +1,4 @@
-#include "frmhelp.h"
+#include "helpwindow.h"
 
 #include "app/listbox.h"
 #include "app/toolwindow.h"

@@ -1,12 +1,12 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/frmmain.h"
+#include "app/mainwindow.h"
 #include "app/prompter.h"
 #include "app/scratchtext.h"
 #include "app/toolwindow.h"
 #include "documents/documenteditor.h"
-#include "documents/frmdocument.h"
+#include "documents/documentwindow.h"
 #include "text/codec.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
@@ -1030,4 +1030,4 @@ private Q_SLOTS:
 };
 
 GLYPHSMITH_TEST(TestMainWindow)
-#include "tst_frmmain.moc"
+#include "tst_mainwindow.moc"
