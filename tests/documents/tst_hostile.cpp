@@ -1,16 +1,10 @@
 #include "testmain.h"
 
+#include "hostiledocuments.h"
 #include "smallfilesystem.h"
 
 #include "documents/documentfile.h"
 #include "text/fileio.h"
-
-#ifdef GLYPHSMITH_TEST_GUI
-#include "app/mainwindow.h"
-#include "app/prompter.h"
-#include "documents/documenteditor.h"
-#include "documents/documentwindow.h"
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -46,15 +40,7 @@ private Q_SLOTS:
         QVERIFY(huge.resize(qint64(200) << 20)); // sparse
     }
 
-    void documentsThatAreNotRead_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("200 MB") << "huge.gly" << "the file is 200.0 MB, and files of more than 64 MB are not opened";
-        QTest::newRow("pipe without a writer") << "pipe" << "it is a device or a pipe, not a file";
-        QTest::newRow("device without an end") << "/dev/zero" << "it is a device or a pipe, not a file";
-        QTest::newRow("device without data") << "/dev/null" << "it is a device or a pipe, not a file";
-    }
+    void documentsThatAreNotRead_data() { testing::documentsNotReadRows(); }
     void documentsThatAreNotRead()
     {
         QFETCH(QString, file);
@@ -112,55 +98,6 @@ private Q_SLOTS:
                             .arg(displayPath(document)));
         QCOMPARE(readFile(document), QByteArray("old"));
     }
-
-#ifdef GLYPHSMITH_TEST_GUI
-    // Odd documents open into a window whole and save back with one more CR LF.
-    void hostileDocumentsKeepEveryByte_data()
-    {
-        QTest::addColumn<QString>("fixture");
-        for (const char *name : {"empty", "one-byte", "nul-only", "lone-cr-and-lf", "binary-garbage",
-                                 "utf8-bom-and-text", "long-line"})
-            QTest::newRow(name) << QString::fromLatin1(name);
-    }
-    void hostileDocumentsKeepEveryByte()
-    {
-        QFETCH(QString, fixture);
-        const QString file = testing::fixturePath("hostile/" + fixture + ".gly");
-        const QByteArray bytes = readFile(file);
-        ScriptedPrompter prompter;
-        frmMain main(&prompter);
-        main.load(false);
-        prompter.fileAnswers << file << path("saved.gly");
-        prompter.askAnswers << true; // each row saves over the file of the row before
-        main.mnuFileOpen_Click();
-        QVERIFY(main.activeDocument());
-        QCOMPARE(main.activeDocument()->windowTitle(), file);
-        QCOMPARE(main.activeDocument()->rtfText()->Text(), bytes);
-        main.mnuFileSave_Click();
-        QCOMPARE(readFile(path("saved.gly")), bytes + "\r\n");
-        QVERIFY(prompter.messages.isEmpty());
-    }
-
-    // Open of what is refused: the window stays empty, captioned with the path, and one
-    // message says why.
-    void refusedDocumentLeavesAnEmptyWindow_data() { documentsThatAreNotRead_data(); }
-    void refusedDocumentLeavesAnEmptyWindow()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, reason);
-        const QString document = file.startsWith('/') ? file : path(file);
-        ScriptedPrompter prompter;
-        frmMain main(&prompter);
-        main.load(false);
-        prompter.fileAnswers << document;
-        main.mnuFileOpen_Click();
-        QCOMPARE(main.activeDocument()->windowTitle(), document);
-        QVERIFY(main.activeDocument()->rtfText()->Text().isEmpty());
-        QCOMPARE(prompter.messages.size(), 1);
-        QCOMPARE(prompter.messages[0].text, QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(document), reason));
-        QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
-    }
-#endif
 };
 
 GLYPHSMITH_TEST(TestHostileDocuments)

@@ -1,0 +1,113 @@
+#include "cli/commands.h"
+
+namespace glyphsmith::cli {
+
+namespace {
+
+void noOptions(QCommandLineParser &) {}
+
+const Command kCommands[] = {
+    {"effect",
+     "flip|compress|flame [FILE]",
+     "Apply an effect to a text",
+     "Applies an effect to the whole text and prints the result.",
+     {{"EFFECT", "flip (mirror every line), compress (fill the spaces beside strokes with "
+                 "punctuation) or flame (put the flame picture above the text)."},
+      {"[FILE]", "The text (default: standard input)."}},
+     noOptions,
+     runEffect},
+    {"generate",
+     "[--count N] [--seed S]",
+     "Print decorated lines",
+     "Prints decorated lines, each followed by CR LF.",
+     {},
+     generateOptions,
+     runGenerate},
+    {"encode",
+     "[FILE]",
+     "Code a text as compressed macro files do",
+     "Codes the bytes of a text with the coding table of compressed macro files.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     noOptions,
+     runEncode},
+    {"decode",
+     "[FILE]",
+     "Undo the coding of compressed macro files",
+     "Decodes the bytes of a text with the coding table of compressed macro files.",
+     {{"[FILE]", "The coded text (default: standard input)."}},
+     noOptions,
+     runDecode},
+    {"pack",
+     "[--force] ARCHIVE FILE...",
+     "Pack macro files into a compressed macro file",
+     "Writes a compressed macro file holding one record per macro file, in order,\n"
+     "each named by the file's bare name. Nothing is written when a file cannot be\n"
+     "packed. An existing ARCHIVE is replaced only when it is a compressed macro file\n"
+     "and not one of the files to pack, unless --force is given.",
+     {{"ARCHIVE", "The compressed macro file to write."}, {"FILE...", "The macro files to pack."}},
+     packOptions,
+     runPack},
+    {"unpack",
+     "ARCHIVE [-C DIR] [--force] [-v]",
+     "Unpack a compressed macro file",
+     "Writes every record of a compressed macro file as its own file, its text followed\n"
+     "by CR LF. All or nothing: the whole archive is checked first, every file is written\n"
+     "under a temporary name, and only then do they take their names, so that a failure\n"
+     "leaves the folder as it was. Files that already exist are not replaced without\n"
+     "--force; a record named like a folder, like the archive, or starting with \".\" is\n"
+     "refused, and links are replaced, never written through. There is no question\n"
+     "however many records an archive holds: check with \"list\" first.",
+     {{"ARCHIVE", "The compressed macro file to unpack (\"-\": standard input, unpacked into\n"
+                  "the working folder unless -C is given)."}},
+     unpackOptions,
+     runUnpack},
+    {"list",
+     "ARCHIVE",
+     "List the records of a compressed macro file",
+     "Prints one line per record of a compressed macro file: its number, a tab, its name,\n"
+     "a tab and the length of its text in bytes. Names are printed in UTF-8, with control\n"
+     "characters as \\xHH (the byte's value) and a backslash as \\\\.",
+     {{"ARCHIVE", "The compressed macro file to list (\"-\": standard input)."}},
+     noOptions,
+     runList},
+    {"project",
+     "make PROJECT FILE... | list PROJECT",
+     "Make or list a macro project",
+     "make writes a macro project listing the full paths of the macro files, in order;\n"
+     "a path that a project cannot hold (a comma, a space at either end, a line break, a\n"
+     "character outside Windows-1252) is refused. list prints the entries of a macro\n"
+     "project (\"-\": standard input), one per line, in UTF-8, with control characters\n"
+     "as \\xHH and a backslash as \\\\.",
+     {{"ACTION", "make or list."},
+      {"PROJECT", "The macro project file."},
+      {"[FILE...]", "For make: the macro files to list."}},
+     noOptions,
+     runProject},
+    {"palette",
+     "",
+     "Print the glyph palette",
+     "Prints the items of the glyph palette, one per line.",
+     {},
+     noOptions,
+     runPalette},
+    {"render",
+     "[FILE] -o OUT.png [options]",
+     "Draw a text as a PNG picture",
+     "Draws a text as a document window shows it (Arial, the same line ends, each byte\n"
+     "as its Windows-1252 glyph) and writes the picture as PNG. A line end at the very\n"
+     "end of the text adds no empty line. The text is read as documents are: a regular\n"
+     "file or standard input of at most 64 MB. A picture of more than 50 million pixels,\n"
+     "or of more than 32767 pixels on a side, is refused before it is drawn.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     renderOptions,
+     runRender},
+};
+
+} // namespace
+
+std::span<const Command> commands()
+{
+    return kCommands;
+}
+
+} // namespace glyphsmith::cli

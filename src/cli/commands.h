@@ -1,0 +1,71 @@
+#pragma once
+
+// The commands of glyphsmith-cli: the table that the help and the dispatch read, and
+// the command bodies, grouped by subsystem.
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <span>
+#include <vector>
+
+namespace glyphsmith::cli {
+
+/// A command of the tool: its help, its options and its body.
+struct Command
+{
+    struct Argument
+    {
+        const char *syntax;
+        const char *help;
+    };
+
+    const char *name;
+    const char *synopsis; ///< what follows the name in the tool's help
+    const char *summary;  ///< one line in the tool's help
+    const char *details;  ///< the start of the command's own help
+    std::vector<Argument> arguments;
+    void (*addOptions)(QCommandLineParser &);
+    int (*run)(const QCommandLineParser &, const QStringList &args);
+};
+
+/// Every command, in the order the tool's help lists them.
+std::span<const Command> commands();
+
+// Text and effects.
+/// effect flip|compress|flame [FILE]
+int runEffect(const QCommandLineParser &, const QStringList &args);
+/// The options of generate: --count and --seed.
+void generateOptions(QCommandLineParser &parser);
+/// generate [--count N] [--seed S]
+int runGenerate(const QCommandLineParser &parser, const QStringList &args);
+/// encode [FILE]
+int runEncode(const QCommandLineParser &, const QStringList &args);
+/// decode [FILE]
+int runDecode(const QCommandLineParser &, const QStringList &args);
+/// palette
+int runPalette(const QCommandLineParser &, const QStringList &args);
+
+// Compressed macro files.
+/// The options of pack: --force.
+void packOptions(QCommandLineParser &parser);
+/// pack [--force] ARCHIVE FILE...
+int runPack(const QCommandLineParser &parser, const QStringList &args);
+/// The options of unpack: -C, --force and -v.
+void unpackOptions(QCommandLineParser &parser);
+/// unpack ARCHIVE [-C DIR] [--force] [-v]
+int runUnpack(const QCommandLineParser &parser, const QStringList &args);
+/// list ARCHIVE
+int runList(const QCommandLineParser &, const QStringList &args);
+
+// Macro projects.
+/// project make PROJECT FILE... | project list PROJECT
+int runProject(const QCommandLineParser &, const QStringList &args);
+
+// Pictures.
+/// The options of render: -o, --font-size, the colours, --margin and --scale.
+void renderOptions(QCommandLineParser &parser);
+/// render [FILE] -o OUT.png [options]
+int runRender(const QCommandLineParser &parser, const QStringList &args);
+
+} // namespace glyphsmith::cli
