@@ -68,7 +68,7 @@ struct Fixture
         }
         project = dir.filePath(QStringLiteral("big.mrp"));
         QString error;
-        if (!WriteProjectFile(project, entries, &error))
+        if (!writeProjectFile(project, entries, &error))
             std::abort();
     }
 };

@@ -17,7 +17,7 @@ namespace {
 ProjectRead readProjectInput(const QString &arg)
 {
     if (!isStandardInput(arg))
-        return ReadProjectEntries(arg);
+        return readProjectFile(arg);
     ProjectRead read;
     QByteArray bytes;
     if (!readInput(arg, &bytes, &read.error))
@@ -41,7 +41,7 @@ int runProject(const QCommandLineParser &, const QStringList &args)
         for (const QString &file : args.mid(2))
             entries.append(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath())));
         QString error;
-        if (!WriteProjectFile(args[1], entries, &error))
+        if (!writeProjectFile(args[1], entries, &error))
             return failure(error);
         return ExitOk;
     }

@@ -111,7 +111,7 @@ void Form3::Command1_Click()
     for (int i = 0; i < List1->count(); ++i)
         entries.append(List1->item(i)->text());
     QString error;
-    if (!WriteProjectFile(CMDialog1.FileName, entries, &error)) {
+    if (!writeProjectFile(CMDialog1.FileName, entries, &error)) {
         m_prompter.message(this, error, Prompter::Icon::Warning);
         return;
     }

@@ -62,7 +62,7 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     QWidget *const parent = context.parent;
     QListWidget *entries = &context.List2;
     entries->clear();
-    const ProjectRead read = ReadProjectEntries(path);
+    const ProjectRead read = readProjectFile(path);
     switch (read.status) {
     case ProjectStatus::CannotRead:
         prompter.message(parent, read.error, Prompter::Icon::Warning);

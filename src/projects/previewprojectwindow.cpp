@@ -115,7 +115,7 @@ void Form4::Command3_Click()
     if (!m_prompter.showOpen(this, CMDialog1) || CMDialog1.FileName.isEmpty())
         return;
 
-    const ProjectRead read = ReadProjectEntries(CMDialog1.FileName);
+    const ProjectRead read = readProjectFile(CMDialog1.FileName);
     if (read.status == ProjectStatus::CannotRead) {
         // Nothing was opened: the project in view stays as it was.
         m_prompter.message(this, read.error, Prompter::Icon::Warning);

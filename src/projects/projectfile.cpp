@@ -40,7 +40,7 @@ QByteArray layoutProjectText(const QList<QByteArray> &entries)
     return text;
 }
 
-ProjectRead ReadProjectEntries(const QString &path)
+ProjectRead readProjectFile(const QString &path)
 {
     ProjectRead result;
     QByteArray bytes;
@@ -81,7 +81,7 @@ QString projectPathProblem(const QString &path)
     return {};
 }
 
-bool WriteProjectFile(const QString &path, const QStringList &entries, QString *error)
+bool writeProjectFile(const QString &path, const QStringList &entries, QString *error)
 {
     QList<QByteArray> bytes;
     bytes.reserve(entries.size());

@@ -56,7 +56,7 @@ struct ProjectRead
 };
 
 /// Reads a project file. Never creates the file.
-ProjectRead ReadProjectEntries(const QString &path);
+ProjectRead readProjectFile(const QString &path);
 
 /// The entries of a project text already read (Ok or NotValid).
 ProjectRead projectFromText(QByteArrayView bytes);
@@ -70,6 +70,6 @@ QString projectPathProblem(const QString &path);
 /// Writes a project file of `entries` through writeWholeFile: an old file stays whole on
 /// failure. Refuses, writing nothing, an entry that would not read back as the same path
 /// (see projectPathProblem). On failure returns false and sets `error`.
-bool WriteProjectFile(const QString &path, const QStringList &entries, QString *error);
+bool writeProjectFile(const QString &path, const QStringList &entries, QString *error);
 
 } // namespace glyphsmith

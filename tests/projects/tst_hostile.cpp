@@ -53,7 +53,7 @@ private Q_SLOTS:
         QFETCH(bool, valid);
         QFETCH(QStringList, entries);
         const QByteArray before = readFile(hostile(fixture));
-        const ProjectRead read = ReadProjectEntries(hostile(fixture));
+        const ProjectRead read = readProjectFile(hostile(fixture));
         QCOMPARE(read.status, valid ? ProjectStatus::Ok : ProjectStatus::NotValid);
         QCOMPARE(read.entries, entries);
         QCOMPARE(readFile(hostile(fixture)), before);
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QString, reason);
         const QString project = file.startsWith('/') ? file : path(file);
-        const ProjectRead read = ReadProjectEntries(project);
+        const ProjectRead read = readProjectFile(project);
         QCOMPARE(read.status, ProjectStatus::CannotRead);
         QCOMPARE(read.error, QStringLiteral("Cannot read \"%1\": %2.").arg(displayPath(project), reason));
         QVERIFY(read.entries.isEmpty());
@@ -87,7 +87,7 @@ private Q_SLOTS:
             bytes += cp1252::encode(names.back()).bytes + ',';
         }
         QVERIFY(writeFile(path("many.mrp"), bytes));
-        const ProjectRead read = ReadProjectEntries(path("many.mrp"));
+        const ProjectRead read = readProjectFile(path("many.mrp"));
         QCOMPARE(read.status, ProjectStatus::Ok);
         QCOMPARE(read.entries, names);
     }
@@ -102,7 +102,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10000; ++i)
             entries << QStringLiteral("C:\\Macros\\macro %1.gly").arg(i);
         QString error;
-        QVERIFY(!WriteProjectFile(project, entries, &error));
+        QVERIFY(!writeProjectFile(project, entries, &error));
         QVERIFY2(error.contains(displayPath(project)), qPrintable(error));
         QCOMPARE(readFile(project), QByteArray("C:\\old.gly,"));
         QCOMPARE(QDir(fs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

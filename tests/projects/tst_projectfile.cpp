@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("p.mrp");
         QVERIFY(writeFile(path, bytes));
-        const ProjectRead r = ReadProjectEntries(path);
+        const ProjectRead r = readProjectFile(path);
         QCOMPARE(r.status, valid ? ProjectStatus::Ok : ProjectStatus::NotValid);
         QCOMPARE(r.entries, entries);
         QCOMPARE(readFile(path), bytes);
@@ -78,10 +78,10 @@ private Q_SLOTS:
         const QString path = dir.filePath("p.mrp");
         QVERIFY(writeFile(path, "an older and longer project file,"));
         QString error;
-        QVERIFY2(WriteProjectFile(path, entries, &error), qPrintable(error));
+        QVERIFY2(writeProjectFile(path, entries, &error), qPrintable(error));
         QCOMPARE(readFile(path), bytes);
         // What was written reads back; an empty project is not a valid one.
-        const ProjectRead r = ReadProjectEntries(path);
+        const ProjectRead r = readProjectFile(path);
         QCOMPARE(r.status, entries.isEmpty() ? ProjectStatus::NotValid : ProjectStatus::Ok);
         QCOMPARE(r.entries, entries);
     }
@@ -90,7 +90,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("missing.mrp");
-        const ProjectRead r = ReadProjectEntries(path);
+        const ProjectRead r = readProjectFile(path);
         QCOMPARE(r.status, ProjectStatus::CannotRead);
         QVERIFY(r.entries.isEmpty());
         QVERIFY2(r.error.contains(displayPath(path)), qPrintable(r.error));
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void folderCannotBeRead()
     {
         QTemporaryDir dir;
-        const ProjectRead r = ReadProjectEntries(dir.path());
+        const ProjectRead r = readProjectFile(dir.path());
         QCOMPARE(r.status, ProjectStatus::CannotRead);
         QVERIFY2(r.error.contains(displayPath(dir.path())), qPrintable(r.error));
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("old.mrp"), "C:\\old.gly,"));
         const QString path = dir.filePath(target);
         QString error;
-        QVERIFY(!WriteProjectFile(path, {"C:\\new.gly"}, &error));
+        QVERIFY(!writeProjectFile(path, {"C:\\new.gly"}, &error));
         QVERIFY2(error.contains(displayPath(path)), qPrintable(error));
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
         QCOMPARE(readFile(dir.filePath("folder/inside.gly")), QByteArray("inside"));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("p.mrp");
         QVERIFY(writeFile(path, "C:\\old.gly,"));
         QString error;
-        QVERIFY(!WriteProjectFile(path, {"C:\\a.gly", entry}, &error));
+        QVERIFY(!writeProjectFile(path, {"C:\\a.gly", entry}, &error));
         QCOMPARE(error, QStringLiteral("Cannot write \"%1\": the path \"%2\" %3. Nothing was written.")
                             .arg(displayPath(path), entry, projectPathProblem(entry)));
         QVERIFY2(projectPathProblem(entry).startsWith(reason), qPrintable(projectPathProblem(entry)));
