@@ -4,6 +4,8 @@
 # UndefinedBehaviorSanitizer and runs it there, the fuzz seed corpora included (label
 # fuzz-replay), where any sanitizer report fails the run.
 #
+# Both builds treat compiler warnings as errors (GLYPHSMITH_WERROR).
+#
 # Environment: GLYPHSMITH_BUILD_DIR (default build) names the normal build folder; the
 # sanitizer build goes to the same name with -asan.
 set -euo pipefail
@@ -12,12 +14,12 @@ bash scripts/setup-debian.sh
 build=${GLYPHSMITH_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHSMITH_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure
 
 # The sanitizer run: every report stops the program that made it, so the test fails.
-cmake -S . -B "$build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHSMITH_WERROR=ON \
   -DGLYPHSMITH_SANITIZE=ON -DGLYPHSMITH_BUILD_BENCHMARKS=OFF
 cmake --build "$build-asan"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1

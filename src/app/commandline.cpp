@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "glyphsmith/version.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/streams.h"
-#include "text/programtext.h"
+#include "glyphsmith/version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -145,8 +145,9 @@ int main(int argc, char *argv[])
         return ExitOk;
     }
     if (parser.isSet(version)) {
+        const QByteArray line = QByteArray(kTool) + ' ' + kVersion + '\n';
         QString error;
-        return writeOutput(QByteArray(kTool) + ' ' + kVersion + '\n', &error) ? ExitOk : failure(error);
+        return writeOutput(line, &error) ? ExitOk : failure(error);
     }
     const QStringList rest = parser.positionalArguments();
     if (rest.isEmpty())

@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 
 #include "app/toolwindow.h"
+#include "glyphsmith/version.h"
 #include "text/programtext.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 namespace glyphsmith {
 namespace {
 
-constexpr int kMajor = 2, kMinor = 0, kRevision = 0;
+constexpr int kMajor = GLYPHSMITH_VERSION_MAJOR, kMinor = GLYPHSMITH_VERSION_MINOR, kRevision = GLYPHSMITH_VERSION_PATCH;
 
 } // namespace
 

@@ -8,9 +8,6 @@ namespace glyphsmith {
 /// The program's title: the main window's caption and every message box's caption.
 inline constexpr char kProgramTitle[] = "Glyphsmith ²·º  by Tavrin";
 
-/// The program's version.
-inline constexpr char kVersion[] = "2.0.0";
-
 /// File dialog filter of documents (pairs of description and pattern, "|"-separated).
 inline constexpr char kDocumentFilter[] = "All Files (*.*)|*.*|Glyphsmith (*.gly)|*.gly|";
 

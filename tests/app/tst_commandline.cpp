@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "app/commandline.h"
+#include "glyphsmith/version.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -8,6 +8,7 @@
 #include "compression/coding.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
+#include "glyphsmith/version.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -241,7 +242,7 @@ void TestCli::filters()
 // careless cut would break: empty lines at the top running past the first read, a CR LF
 // cut between the second and the third read followed by empty lines, and overlapping
 // Compress patterns across the fourth.
-QByteArray longText()
+static QByteArray longText()
 {
     constexpr qsizetype kRead = 1 << 20;
     const QByteArray line = "ab O O / \\ 0 < > \xA6 . , -\r\n";
@@ -602,7 +603,7 @@ void TestCli::version()
     const Result r = runCli({"--version"});
     QVERIFY2(r.ran, qPrintable(r.problem));
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QByteArray("glyphsmith-cli 2.0.0\n"));
+    QCOMPARE(r.out, QByteArray("glyphsmith-cli " GLYPHSMITH_VERSION "\n"));
 }
 
 void TestCli::failures_data()

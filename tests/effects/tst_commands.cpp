@@ -8,6 +8,7 @@
 #include "documents/documentwindow.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
+#include "glyphsmith/version.h"
 #include "help/aboutdialog.h"
 #include "help/helpwindow.h"
 
@@ -247,7 +248,7 @@ private Q_SLOTS:
             QTest::keyClick(about, Qt::Key_Escape);
         });
         trigger(*main, "mnuHelpAbout");
-        QCOMPARE(version, QStringLiteral("Version 2.0.0"));
+        QCOMPARE(version, QStringLiteral("Version " GLYPHSMITH_VERSION));
         QVERIFY(modal);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }

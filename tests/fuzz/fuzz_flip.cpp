@@ -26,7 +26,8 @@ QByteArray plainFlip(QByteArrayView text)
             out = line;
             started = !out.isEmpty();
         } else {
-            out += "\r\n" + line;
+            out += "\r\n";
+            out += line;
         }
         if (crlf < 0)
             break;

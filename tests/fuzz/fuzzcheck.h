@@ -18,6 +18,9 @@
         }                                                                                          \
     } while (false)
 
+/// The entry point of every fuzz target, called by libFuzzer or by the replay program.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
 namespace glyphsmith::fuzzing {
 
 inline QByteArrayView bytesOf(const uint8_t *data, size_t size)

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "glyphsmith/version.h"
 #include "help/aboutdialog.h"
 #include "help/helpwindow.h"
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
         frmAbout about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About Glyphsmith ²·º  by Tavrin"));
         QCOMPARE(about.lblTitle()->text(), QStringLiteral("Glyphsmith ²·º  by Tavrin"));
-        QCOMPARE(about.lblVersion()->text(), QStringLiteral("Version 2.0.0"));
+        QCOMPARE(about.lblVersion()->text(), QStringLiteral("Version " GLYPHSMITH_VERSION));
         QVERIFY(about.lblDescription()->text().startsWith(QStringLiteral("Sup! Alright here is Version 2 of my Glyphsmith =).")));
         QVERIFY(about.lblDescription()->text().endsWith(QStringLiteral("so here you are, a perfect glyphsmith to use =)")));
         QVERIFY(about.cmdOK()->isDefault());
