@@ -1,6 +1,7 @@
-// Flip on any bytes, against a plain line-by-line version: every CR LF line reversed in
-// place, empty lines before the first non-empty one dropped; flipped piece by piece, cut
-// after CR LF, the text gives the same; and reversing twice gives the text back.
+// Flip on any bytes, against a plain line-by-line version: every line (ended by CR LF, LF
+// or a lone CR) reversed in place with its own end, empty lines before the first non-empty
+// one dropped; flipped piece by piece, cut after line ends, the text gives the same; and
+// reversing twice gives the text back.
 
 #include "fuzzcheck.h"
 
@@ -12,26 +13,45 @@ using namespace glyphsmith;
 
 namespace {
 
+// Where the line from `start` ends and how long its end is (0 for the last line).
+qsizetype lineEnd(QByteArrayView text, qsizetype start, qsizetype *endLength)
+{
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            *endLength = 1;
+            return i;
+        }
+        if (text[i] == '\r') {
+            *endLength = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+            return i;
+        }
+    }
+    *endLength = 0;
+    return text.size();
+}
+
 QByteArray plainFlip(QByteArrayView text)
 {
     QByteArray out;
     bool started = false;
+    QByteArray endBefore;
     qsizetype start = 0;
     while (true) {
-        const qsizetype crlf = text.indexOf("\r\n", start);
-        const qsizetype end = crlf < 0 ? text.size() : crlf;
+        qsizetype length = 0;
+        const qsizetype end = lineEnd(text, start, &length);
         QByteArray line = text.sliced(start, end - start).toByteArray();
         std::reverse(line.begin(), line.end());
         if (!started) {
             out = line;
             started = !out.isEmpty();
         } else {
-            out += "\r\n";
+            out += endBefore;
             out += line;
         }
-        if (crlf < 0)
+        if (length == 0)
             break;
-        start = crlf + 2;
+        endBefore = text.sliced(end, length).toByteArray();
+        start = end + length;
     }
     return out;
 }
@@ -51,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray whole = flipText(bytes);
     FUZZ_CHECK(whole == plainFlip(bytes));
 
-    // Piece by piece, as a long text is flipped: cut after every CR LF.
+    // Piece by piece, as a long text is flipped: cut after every line end.
     QByteArray pieces;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        const qsizetype crlf = bytes.indexOf("\r\n", start);
-        const qsizetype end = crlf < 0 ? bytes.size() : crlf + 2;
+        qsizetype length = 0;
+        const qsizetype lineStop = lineEnd(bytes, start, &length);
+        const qsizetype end = lineStop + length;
         const QByteArrayView piece = bytes.sliced(start, end - start);
         pieces += pieces.isEmpty() ? flipText(piece) : flipFollowingText(piece);
         start = end;
