@@ -117,7 +117,7 @@ QByteArray projectText(int64_t size)
                                            "D:\\Art\\Glyphs\\Collections\\2003\\",
                                            "C:\\Program Files\\Glyph Art\\Samples\\"};
     static const char *const kWords[] = {"dragon", "castle", "rose", "banner", "skull",
-                                          "ship", "border", "wolf", "tower", "moon"};
+                                         "ship",   "border", "wolf", "tower",  "moon"};
     SplitMix rng(7);
     QByteArray text;
     text.reserve(size + 128);

@@ -22,7 +22,7 @@ inline size_t heapInUse()
 /// Runs the registered benchmarks inside an `App` (QApplication or QGuiApplication),
 /// after `prepare` (what the program does to its application at start). The offscreen
 /// platform is used unless the environment names another, or always with `forceOffscreen`.
-template<typename App>
+template <typename App>
 int runBenchmarks(int argc, char **argv, bool forceOffscreen = false, void (*prepare)() = nullptr)
 {
     if (forceOffscreen || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

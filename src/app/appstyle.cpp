@@ -14,9 +14,9 @@ QIcon SharedIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOpt
     // direction of the application and the icon theme, which are part of the key.
     if (option)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    const QString key = QString::number(int(standardIcon)) + QLatin1Char('/')
-                        + QString::number(int(QGuiApplication::layoutDirection())) + QLatin1Char('/')
-                        + QIcon::themeName();
+    const QString key = QString::number(int(standardIcon)) + QLatin1Char('/') +
+                        QString::number(int(QGuiApplication::layoutDirection())) + QLatin1Char('/') +
+                        QIcon::themeName();
     auto found = m_icons.constFind(key);
     if (found == m_icons.constEnd())
         found = m_icons.insert(key, QProxyStyle::standardIcon(standardIcon, nullptr, widget));

@@ -45,8 +45,7 @@ QString cleanAbsolute(const QString &path)
 
 } // namespace
 
-DriveListBox::DriveListBox(QWidget *parent)
-    : QComboBox(parent)
+DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent)
 {
     QStringList roots;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
@@ -67,9 +66,7 @@ QString DriveListBox::drive() const
     return currentData().toString();
 }
 
-DirListBox::DirListBox(QWidget *parent)
-    : ListBox(parent)
-    , m_path(cleanAbsolute(QDir::currentPath()))
+DirListBox::DirListBox(QWidget *parent) : ListBox(parent), m_path(cleanAbsolute(QDir::currentPath()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new IndentDelegate(this));
@@ -123,7 +120,8 @@ void DirListBox::fill()
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     auto add = [&](const QString &folder, int level, const QIcon &icon) {
         const QString name = QFileInfo(folder).fileName();
-        auto *item = new QListWidgetItem(icon, name.isEmpty() ? QDir::toNativeSeparators(folder) : name, this);
+        auto *item =
+            new QListWidgetItem(icon, name.isEmpty() ? QDir::toNativeSeparators(folder) : name, this);
         item->setData(kPathRole, folder);
         item->setData(kLevelRole, level);
     };
@@ -138,9 +136,7 @@ void DirListBox::fill()
     setCurrentRow(currentRow);
 }
 
-FileListBox::FileListBox(QWidget *parent)
-    : ListBox(parent)
-    , m_path(cleanAbsolute(QDir::currentPath()))
+FileListBox::FileListBox(QWidget *parent) : ListBox(parent), m_path(cleanAbsolute(QDir::currentPath()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
@@ -173,8 +169,8 @@ void FileListBox::refresh()
     QStringList patterns = m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString &p : patterns)
         p = p.trimmed();
-    const QStringList names = QDir(m_path).entryList(patterns, QDir::Files,
-                                                     QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QStringList names =
+        QDir(m_path).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     // Refilling drops the selection; that is not a choice the user made.
     const QSignalBlocker quiet(this);
     clear();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "commondialog.h"
-#include "toolwindowset.h"
 #include "app/eventwait.h"
 #include "app/statusbar.h"
+#include "commondialog.h"
 #include "documents/documentfiles.h"
 #include "documents/workspace.h"
+#include "toolwindowset.h"
 
 #include <QMainWindow>
 
@@ -171,7 +171,6 @@ private:
     QList<QAction *> m_windowFixedActions;
 
     std::function<Draws()> m_drawSource = drawsFromClock;
-
 };
 
 } // namespace glyphsmith

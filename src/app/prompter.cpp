@@ -85,7 +85,8 @@ bool Prompter::ask(QWidget *, const QString &, const QString &, const QString &)
 
 bool WidgetPrompter::ask(QWidget *parent, const QString &text, const QString &yes, const QString &no)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), text, QMessageBox::NoButton,
+                    parent);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::AcceptRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::RejectRole);
     // Enter and Escape both take the answer that changes nothing.
@@ -103,9 +104,15 @@ bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
     return !name.isEmpty();
 }
 
-bool ScriptedPrompter::showOpen(QWidget *, CommonDialog &dialog) { return answer(DialogKind::Open, dialog); }
+bool ScriptedPrompter::showOpen(QWidget *, CommonDialog &dialog)
+{
+    return answer(DialogKind::Open, dialog);
+}
 
-bool ScriptedPrompter::showSave(QWidget *, CommonDialog &dialog) { return answer(DialogKind::Save, dialog); }
+bool ScriptedPrompter::showSave(QWidget *, CommonDialog &dialog)
+{
+    return answer(DialogKind::Save, dialog);
+}
 
 void ScriptedPrompter::message(QWidget *, const QString &text, Icon icon, const QString &caption)
 {

@@ -66,13 +66,13 @@ public:
         Icon icon;
     };
 
-    QStringList fileAnswers;        ///< next answers of file dialogs; "" means cancel
-    QList<SaveChoice> saveAnswers;  ///< next answers of save questions (Cancel when none)
-    QList<ShownDialog> dialogs;     ///< every file dialog shown
-    QList<ShownMessage> messages;   ///< every message shown
-    QStringList saveQuestions;      ///< the document names asked about
-    QList<bool> askAnswers;         ///< next answers of two-answer questions (no when none)
-    QStringList questions;          ///< the two-answer questions asked
+    QStringList fileAnswers;       ///< next answers of file dialogs; "" means cancel
+    QList<SaveChoice> saveAnswers; ///< next answers of save questions (Cancel when none)
+    QList<ShownDialog> dialogs;    ///< every file dialog shown
+    QList<ShownMessage> messages;  ///< every message shown
+    QStringList saveQuestions;     ///< the document names asked about
+    QList<bool> askAnswers;        ///< next answers of two-answer questions (no when none)
+    QStringList questions;         ///< the two-answer questions asked
 
     bool showOpen(QWidget *parent, CommonDialog &dialog) override;
     bool showSave(QWidget *parent, CommonDialog &dialog) override;

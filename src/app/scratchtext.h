@@ -12,11 +12,7 @@ class ScratchText : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ScratchText(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        hide();
-    }
+    explicit ScratchText(QWidget *parent = nullptr) : QWidget(parent) { hide(); }
 
     const QByteArray &Text() const { return m_text; }
     void setText(QByteArrayView text) { m_text = text.toByteArray(); }

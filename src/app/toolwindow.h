@@ -12,7 +12,10 @@ namespace glyphsmith {
 void keepOnTop(QWidget *window);
 
 /// A length given in twips (1/1440 inch) in pixels at 96 dots per inch: 15 twips a pixel.
-constexpr int twipsToPixels(int twips) { return twips / 15; }
+constexpr int twipsToPixels(int twips)
+{
+    return twips / 15;
+}
 
 /// A rectangle given in twips, in pixels.
 constexpr QRect twips(int left, int top, int width, int height)

@@ -19,7 +19,7 @@ constexpr QByteArrayView kContentMarker = "/.:";
 constexpr QByteArrayView kEndMarker = ">~)";
 constexpr QByteArrayView kCrLf = "\r\n";
 
-constexpr std::array<QByteArrayView, 6> kMarkers = {kCountOpen, kCountClose, kRecordMarker,
+constexpr std::array<QByteArrayView, 6> kMarkers = {kCountOpen,  kCountClose,    kRecordMarker,
                                                     kNameMarker, kContentMarker, kEndMarker};
 
 // The shortest record the layout allows: markers, a one-digit number, the space,
@@ -62,7 +62,8 @@ QString byteName(uchar b)
 
 QString fileProblem(const QString &path, const QString &reason)
 {
-    return QStringLiteral("\"%1\" is not a compressed macro file that can be unpacked: %2.").arg(displayPath(path), reason);
+    return QStringLiteral("\"%1\" is not a compressed macro file that can be unpacked: %2.")
+        .arg(displayPath(path), reason);
 }
 
 } // namespace
@@ -78,13 +79,16 @@ QString unsafeNameProblem(QByteArrayView name)
         if (c == '/' || c == '\\')
             return QStringLiteral("the name \"%1\" holds a folder separator").arg(shownName(name));
         if (c == ':')
-            return QStringLiteral("the name \"%1\" holds a drive or stream separator \":\"").arg(shownName(name));
+            return QStringLiteral("the name \"%1\" holds a drive or stream separator \":\"")
+                .arg(shownName(name));
         if (isControlByte(b))
-            return QStringLiteral("the name \"%1\" holds the control character %2").arg(shownName(name), byteName(b));
+            return QStringLiteral("the name \"%1\" holds the control character %2")
+                .arg(shownName(name), byteName(b));
     }
     // A hidden file is one the user would not see being written: ".bashrc", ".profile".
     if (name.startsWith('.'))
-        return QStringLiteral("the name \"%1\" starts with \".\", which would make a hidden file").arg(shownName(name));
+        return QStringLiteral("the name \"%1\" starts with \".\", which would make a hidden file")
+            .arg(shownName(name));
     if (cp1252::toUtf8(name).size() > kMaxNameBytes)
         return QStringLiteral("the name \"%1\" is longer than a file name can be").arg(shownName(name));
     return {};
@@ -94,18 +98,22 @@ QString packingProblem(const ArchiveRecord &record)
 {
     for (QByteArrayView marker : kMarkers) {
         if (QByteArrayView(record.name).contains(marker))
-            return QStringLiteral("the name \"%1\" holds the marker \"%2\"").arg(shownName(record.name), QString::fromLatin1(marker));
+            return QStringLiteral("the name \"%1\" holds the marker \"%2\"")
+                .arg(shownName(record.name), QString::fromLatin1(marker));
     }
     for (char c : record.name) {
         if (isCodingTarget(c) || c == '\r' || c == '\n')
-            return QStringLiteral("the name \"%1\" holds the control character %2").arg(shownName(record.name), byteName(uchar(c)));
+            return QStringLiteral("the name \"%1\" holds the control character %2")
+                .arg(shownName(record.name), byteName(uchar(c)));
     }
     if (QString problem = unsafeNameProblem(record.name); !problem.isEmpty())
         return problem;
     if (QByteArrayView(record.content).contains(kEndMarker))
-        return QStringLiteral("the text of \"%1\" holds \">~)\", which marks the end of a macro").arg(shownName(record.name));
+        return QStringLiteral("the text of \"%1\" holds \">~)\", which marks the end of a macro")
+            .arg(shownName(record.name));
     if (const qsizetype at = firstCodingTarget(record.content); at >= 0)
-        return QStringLiteral("the text of \"%1\" holds the control character %2, which the coding uses").arg(shownName(record.name), byteName(uchar(record.content[at])));
+        return QStringLiteral("the text of \"%1\" holds the control character %2, which the coding uses")
+            .arg(shownName(record.name), byteName(uchar(record.content[at])));
     return {};
 }
 
@@ -200,7 +208,8 @@ bool takeApartArchiveText(QByteArrayView d, QList<ArchiveRecord> *records, QStri
     return true;
 }
 
-bool decodeArchive(QByteArrayView fileBytes, QList<ArchiveRecord> *records, QString *error, QByteArray *decoded)
+bool decodeArchive(QByteArrayView fileBytes, QList<ArchiveRecord> *records, QString *error,
+                   QByteArray *decoded)
 {
     QByteArray plain = fn5208(fileBytes);
     const bool ok = takeApartArchiveText(plain, records, error);
@@ -215,7 +224,9 @@ bool readSourceRecord(const QString &sourcePath, ArchiveRecord *record, QString 
     const cp1252::Encoded name = cp1252::encode(bare);
     if (name.unmappable) {
         if (error)
-            *error = QStringLiteral("Cannot pack \"%1\": its name holds characters that a compressed macro file cannot store.").arg(displayPath(sourcePath));
+            *error = QStringLiteral("Cannot pack \"%1\": its name holds characters that a compressed macro "
+                                    "file cannot store.")
+                         .arg(displayPath(sourcePath));
         return false;
     }
     QByteArray content;
@@ -231,13 +242,15 @@ bool writeArchiveFile(const QString &archivePath, const QList<ArchiveRecord> &re
     QString reason;
     if (!encodeArchive(records, &bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2. Nothing was written.").arg(displayPath(archivePath), reason);
+            *error = QStringLiteral("Cannot write \"%1\": %2. Nothing was written.")
+                         .arg(displayPath(archivePath), reason);
         return false;
     }
     // What could not be read back is not written.
     if (bytes.size() > kMaxFileBytes) {
         if (error)
-            *error = QStringLiteral("Cannot write \"%1\": the compressed macro file would be larger than the %2 that can be unpacked. Nothing was written.")
+            *error = QStringLiteral("Cannot write \"%1\": the compressed macro file would be larger than the "
+                                    "%2 that can be unpacked. Nothing was written.")
                          .arg(displayPath(archivePath), maxFileSizeText());
         return false;
     }
@@ -257,7 +270,8 @@ bool packFiles(const QStringList &sourcePaths, const QString &archivePath, QStri
     return writeArchiveFile(archivePath, records, error);
 }
 
-bool readArchiveFile(const QString &archivePath, QList<ArchiveRecord> *records, QString *error, QByteArray *decoded)
+bool readArchiveFile(const QString &archivePath, QList<ArchiveRecord> *records, QString *error,
+                     QByteArray *decoded)
 {
     QByteArray bytes;
     if (!readWholeFileWithinLimit(archivePath, &bytes, error))

@@ -39,7 +39,7 @@ qsizetype translateSixteens(const uchar *s, uchar *d, qsizetype n, std::index_se
         __m128i r = x;
         ((r = _mm_xor_si128(
               r, _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(decoding ? kCodingTable[k].target
-                                                                         : kCodingTable[k].source)),
+                                                                        : kCodingTable[k].source)),
                                _mm_set1_epi8(char(kCodingTable[k].source ^ kCodingTable[k].target))))),
          ...);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), r);
@@ -48,8 +48,7 @@ qsizetype translateSixteens(const uchar *s, uchar *d, qsizetype n, std::index_se
 }
 #endif
 
-template <bool decoding>
-QByteArray translate(QByteArrayView in)
+template <bool decoding> QByteArray translate(QByteArrayView in)
 {
     QByteArray out(in.size(), Qt::Uninitialized);
     const auto *s = reinterpret_cast<const uchar *>(in.data());
@@ -67,11 +66,20 @@ QByteArray translate(QByteArrayView in)
 
 } // namespace
 
-QByteArray fn5320(QByteArrayView text) { return translate<false>(text); }
+QByteArray fn5320(QByteArrayView text)
+{
+    return translate<false>(text);
+}
 
-QByteArray fn5208(QByteArrayView coded) { return translate<true>(coded); }
+QByteArray fn5208(QByteArrayView coded)
+{
+    return translate<true>(coded);
+}
 
-bool isCodingTarget(char byte) { return kMaps.target[uchar(byte)]; }
+bool isCodingTarget(char byte)
+{
+    return kMaps.target[uchar(byte)];
+}
 
 qsizetype firstCodingTarget(QByteArrayView text)
 {

@@ -10,8 +10,8 @@ namespace glyphsmith {
 
 CompressionWindow::CompressionWindow(Prompter &prompter, const QString &caption, int clientHeight,
                                      const QString &buttonCaption, const QString &pattern, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_prompter(prompter)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_prompter(prompter)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);

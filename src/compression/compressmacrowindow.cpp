@@ -1,7 +1,7 @@
 #include "compressmacrowindow.h"
 
-#include "app/listbox.h"
 #include "app/filecontrols.h"
+#include "app/listbox.h"
 #include "app/prompter.h"
 #include "app/toolwindow.h"
 #include "compression/archive.h"

@@ -22,8 +22,8 @@
 namespace glyphsmith {
 
 Form2::Form2(Prompter &prompter, QWidget *parent)
-    : CompressionWindow(prompter, QStringLiteral("DeCompress Macro"), 2190, QStringLiteral("De-Compress File"),
-                        QStringLiteral("*.cpr"), parent)
+    : CompressionWindow(prompter, QStringLiteral("DeCompress Macro"), 2190,
+                        QStringLiteral("De-Compress File"), QStringLiteral("*.cpr"), parent)
 {
     Text1 = new QPlainTextEdit(QStringLiteral("Text1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -67,11 +67,13 @@ void Form2::Command1_Click()
         return;
     }
     // A small file can hold a great many macros: the user says whether they want as many files.
-    if (total > kManyRecords
-        && !m_prompter.ask(this,
-                           QStringLiteral("\"%1\" holds %2 macros; write %2 files into \"%3\"?")
-                               .arg(displayPath(archive)).arg(total).arg(displayPath(folder)),
-                           QStringLiteral("Write Them"), QStringLiteral("Write Nothing")))
+    if (total > kManyRecords &&
+        !m_prompter.ask(this,
+                        QStringLiteral("\"%1\" holds %2 macros; write %2 files into \"%3\"?")
+                            .arg(displayPath(archive))
+                            .arg(total)
+                            .arg(displayPath(folder)),
+                        QStringLiteral("Write Them"), QStringLiteral("Write Nothing")))
         return;
     UnpackOptions options;
     options.archivePath = archive;
@@ -84,9 +86,10 @@ void Form2::Command1_Click()
         const qsizetype n = options.replace.size();
         const QString question =
             QStringLiteral("%1 in \"%2\" would be replaced by the macros of the same name: %3.")
-                .arg(n == 1 ? QStringLiteral("A file") : QStringLiteral("%1 files").arg(n), displayPath(folder),
-                     shortNameList(options.replace));
-        if (!m_prompter.ask(this, question, n == 1 ? QStringLiteral("Replace It") : QStringLiteral("Replace Them"),
+                .arg(n == 1 ? QStringLiteral("A file") : QStringLiteral("%1 files").arg(n),
+                     displayPath(folder), shortNameList(options.replace));
+        if (!m_prompter.ask(this, question,
+                            n == 1 ? QStringLiteral("Replace It") : QStringLiteral("Replace Them"),
                             QStringLiteral("Write Nothing")))
             return;
     }

@@ -12,18 +12,17 @@
 namespace glyphsmith {
 namespace {
 
-constexpr int kMajor = GLYPHSMITH_VERSION_MAJOR, kMinor = GLYPHSMITH_VERSION_MINOR, kRevision = GLYPHSMITH_VERSION_PATCH;
+constexpr int kMajor = GLYPHSMITH_VERSION_MAJOR, kMinor = GLYPHSMITH_VERSION_MINOR,
+              kRevision = GLYPHSMITH_VERSION_PATCH;
 
 } // namespace
 
 frmAbout::frmAbout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_icon(new QLabel(this))
-    , m_title(new QLabel(QStringLiteral("Application Title"), this))
-    , m_version(new QLabel(QStringLiteral("Version"), this))
-    , m_description(new QLabel(this))
-    , m_ok(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_icon(new QLabel(this)), m_title(new QLabel(QStringLiteral("Application Title"), this)),
+      m_version(new QLabel(QStringLiteral("Version"), this)), m_description(new QLabel(this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + QString::fromUtf8(kProgramTitle));

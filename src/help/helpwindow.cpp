@@ -38,9 +38,8 @@ const std::array<Topic, 7> kTopics = {{
      u"together. Set em up as a Project, for quick access! YaY! Trust me, this is VERY useful, & it "
      u"helps you out. Also, i can open the entire Project in the 'Macro Editing Area' =) Like i said, "
      u"VERY useful."},
-    {u"Effects",
-     u"Welcome to my Ascii-Shop Filters, like the big boys got but FREE hehe. "
-     u"There just a few useful things to use with your Macros."},
+    {u"Effects", u"Welcome to my Ascii-Shop Filters, like the big boys got but FREE hehe. "
+                 u"There just a few useful things to use with your Macros."},
     {u"Ascii Generator",
      u"Generates some Ascii for you. For quick access just press F3! I have improved this from the "
      u"original design, You will now get better generated Ascii! YaY!"},
@@ -50,9 +49,8 @@ const std::array<Topic, 7> kTopics = {{
 } // namespace
 
 frmHelp::frmHelp(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_list(new ListBox(this))
-    , m_text(new QPlainTextEdit(this))
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_list(new ListBox(this)), m_text(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Glyphsmith   by Tavrin - Help File"));

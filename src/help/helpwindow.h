@@ -14,8 +14,8 @@ class frmHelp : public QWidget
 public:
     explicit frmHelp(QWidget *parent = nullptr);
 
-    QListWidget *List1() const { return m_list; }     ///< the topics
-    QPlainTextEdit *Text1() const { return m_text; }  ///< the topic's text; the user may type in it
+    QListWidget *List1() const { return m_list; }    ///< the topics
+    QPlainTextEdit *Text1() const { return m_text; } ///< the topic's text; the user may type in it
 
     /// The text shown for topic `index` (0 to 6).
     static QString topicText(int index);

@@ -1,7 +1,7 @@
 #include "makeprojectwindow.h"
 
-#include "app/listbox.h"
 #include "app/filecontrols.h"
+#include "app/listbox.h"
 #include "app/prompter.h"
 #include "app/toolwindow.h"
 #include "projects/projectfile.h"
@@ -77,9 +77,9 @@ void Form3::File1_Click()
         return;
     const QString entry = Dir1->path() + QLatin1Char('/') + name;
     if (const QString problem = projectPathProblem(entry); !problem.isEmpty()) {
-        m_prompter.message(this,
-                           QStringLiteral("Cannot add \"%1\" to the project: the path %2.").arg(entry, problem),
-                           Prompter::Icon::Warning);
+        m_prompter.message(
+            this, QStringLiteral("Cannot add \"%1\" to the project: the path %2.").arg(entry, problem),
+            Prompter::Icon::Warning);
         return;
     }
     List1->addItem(entry);

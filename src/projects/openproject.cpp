@@ -75,26 +75,28 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     }
     const OpenCost cost = estimateOpenCost(read.entries);
     if (cost.memoryBytes > kOpenProjectBudget) {
-        prompter.message(parent,
-                         QStringLiteral("\"%1\" names %2 macros of %3 MB in all. Opening them as windows would take "
-                                        "about %4 MB of memory, more than the %5 MB that Open a Macro Project takes "
-                                        "for one project, so nothing was opened. Preview a Macro Project shows "
-                                        "them one at a time.")
-                             .arg(displayPath(path))
-                             .arg(read.entries.size())
-                             .arg(megabytes(cost.fileBytes))
-                             .arg(megabytes(cost.memoryBytes))
-                             .arg(megabytes(kOpenProjectBudget)),
-                         Prompter::Icon::Warning);
+        prompter.message(
+            parent,
+            QStringLiteral("\"%1\" names %2 macros of %3 MB in all. Opening them as windows would take "
+                           "about %4 MB of memory, more than the %5 MB that Open a Macro Project takes "
+                           "for one project, so nothing was opened. Preview a Macro Project shows "
+                           "them one at a time.")
+                .arg(displayPath(path))
+                .arg(read.entries.size())
+                .arg(megabytes(cost.fileBytes))
+                .arg(megabytes(cost.memoryBytes))
+                .arg(megabytes(kOpenProjectBudget)),
+            Prompter::Icon::Warning);
         return;
     }
     if (read.entries.size() > kManyOpenedMacros) {
         const QString count = QString::number(read.entries.size());
-        if (!prompter.ask(parent,
-                          QStringLiteral("\"%1\" names %2 macros: this opens %2 windows, which may take a while. "
-                                         "Open them all?")
-                              .arg(displayPath(path), count),
-                          QStringLiteral("Open %1 Windows").arg(count), QStringLiteral("Cancel")))
+        if (!prompter.ask(
+                parent,
+                QStringLiteral("\"%1\" names %2 macros: this opens %2 windows, which may take a while. "
+                               "Open them all?")
+                    .arg(displayPath(path), count),
+                QStringLiteral("Open %1 Windows").arg(count), QStringLiteral("Cancel")))
             return;
     }
     entries->addItems(read.entries);
@@ -104,9 +106,9 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     const int total = entries->count();
     std::unique_ptr<QProgressDialog> progress;
     if (total > kRunOfWindows) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Opening the macros of \"%1\"...")
-                                                         .arg(displayPath(path)),
-                                                     QStringLiteral("Stop"), 0, total, parent);
+        progress = std::make_unique<QProgressDialog>(
+            QStringLiteral("Opening the macros of \"%1\"...").arg(displayPath(path)), QStringLiteral("Stop"),
+            0, total, parent);
         progress->setObjectName(QStringLiteral("openProjectProgress"));
         progress->setWindowTitle(QString::fromUtf8(kProgramTitle));
         progress->setWindowModality(Qt::WindowModal);

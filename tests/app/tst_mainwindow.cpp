@@ -13,13 +13,8 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QProxyStyle>
 #include <QImage>
-#include <QStyleOptionViewItem>
-#include <QScrollBar>
-#include <QScreen>
-#include <QPainter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -27,8 +22,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -240,7 +240,8 @@ private Q_SLOTS:
                 for (int x = 0; x < strip.width(); ++x) {
                     const bool ink = qGray(strip.pixel(x, y)) < 200;
                     const bool inside = x >= cell.width() && x < 2 * cell.width();
-                    QVERIFY2(inside || !ink, qPrintable(QStringLiteral("item %1 paints at x %2").arg(item).arg(x)));
+                    QVERIFY2(inside || !ink,
+                             qPrintable(QStringLiteral("item %1 paints at x %2").arg(item).arg(x)));
                     inkInside += ink ? 1 : 0;
                 }
             }
@@ -257,8 +258,9 @@ private Q_SLOTS:
         const QRect screen = main->screen()->availableGeometry();
         // Centred up to the frame, which the window system adds around it.
         const QPoint off = main->geometry().center() - screen.center();
-        QVERIFY2(qAbs(off.x()) <= 32 && qAbs(off.y()) <= 32,
-                 qPrintable(QStringLiteral("%1 px right, %2 px down of the centre").arg(off.x()).arg(off.y())));
+        QVERIFY2(
+            qAbs(off.x()) <= 32 && qAbs(off.y()) <= 32,
+            qPrintable(QStringLiteral("%1 px right, %2 px down of the centre").arg(off.x()).arg(off.y())));
         QVERIFY(main->minimumSizeHint().width() <= 632);
         QVERIFY(main->minimumSizeHint().height() <= 394);
         main->resize(900, 700);
@@ -562,7 +564,8 @@ private Q_SLOTS:
         action(*main, "mnuFileSave")->trigger();
         QCOMPARE(prompter.dialogs.constLast().settings.FileName, other);
         QCOMPARE(prompter.questions,
-                 QStringList{QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(other))});
+                 QStringList{QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+                                 .arg(displayPath(other))});
         QCOMPARE(readFile(other), replace ? QByteArray("new macro\r\n") : QByteArray("the other macro\r\n"));
         QCOMPARE(main->activeDocument()->rtfText()->isChanged(), !replace);
     }
@@ -730,9 +733,10 @@ private Q_SLOTS:
                 data.setText(clipboard);
                 // Dropped where the caret is: just after "<".
                 const int lineHeight = int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
-                const QPoint at(int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 1L)),
-                                int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 1L))
-                                    + lineHeight / 2);
+                const QPoint at(
+                    int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 1L)),
+                    int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 1L)) +
+                        lineHeight / 2);
                 QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
                 QApplication::sendEvent(editor->viewport(), &enter);
                 QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -747,8 +751,8 @@ private Q_SLOTS:
             editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
             paths[i]();
             QVERIFY2(editor->Text() == expected,
-                     qPrintable(QStringLiteral("%1 gave %2").arg(QLatin1String(names[i]),
-                                                                 QLatin1String(editor->Text().toHex(' ')))));
+                     qPrintable(QStringLiteral("%1 gave %2")
+                                    .arg(QLatin1String(names[i]), QLatin1String(editor->Text().toHex(' ')))));
         }
     }
 

@@ -18,7 +18,8 @@ private Q_SLOTS:
         QSet<QByteArray> seen;
         for (qsizetype i = 0; i < items.size(); ++i) {
             QVERIFY2(!items[i].isEmpty(), qPrintable(QStringLiteral("item %1 is empty").arg(i + 1)));
-            QVERIFY2(!seen.contains(items[i]), qPrintable(QStringLiteral("item %1 repeats an earlier item").arg(i + 1)));
+            QVERIFY2(!seen.contains(items[i]),
+                     qPrintable(QStringLiteral("item %1 repeats an earlier item").arg(i + 1)));
             seen.insert(items[i]);
         }
     }
@@ -72,7 +73,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("hex");
         auto row = [](int item, const char *utf8, const char *hex) {
-            QTest::newRow(QByteArray::number(item).constData()) << item << QString::fromUtf8(utf8) << QByteArray(hex);
+            QTest::newRow(QByteArray::number(item).constData())
+                << item << QString::fromUtf8(utf8) << QByteArray(hex);
         };
         row(160, "(\\/", "28 5C 2F");
         row(161, "¯\\/", "AF 5C 2F");

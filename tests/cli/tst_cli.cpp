@@ -479,12 +479,14 @@ void TestCli::listingsEscapeControlCharacters_data()
 {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QByteArray>("shown");
-    QTest::newRow("cursor up and erase line") << QByteArray("a\x1b[1A\x1b[2Kb") << QByteArray("a\\x1b[1A\\x1b[2Kb");
+    QTest::newRow("cursor up and erase line")
+        << QByteArray("a\x1b[1A\x1b[2Kb") << QByteArray("a\\x1b[1A\\x1b[2Kb");
     QTest::newRow("NUL, tab, CR, LF and DEL")
         << QByteArray("a\x00\t\r\n\x7f", 6) << QByteArray("a\\x00\\x09\\x0d\\x0a\\x7f");
-    QTest::newRow("unassigned bytes") << QByteArray("\x81\x8d\x8f\x90\x9d")
-                                      << QByteArray("\\x81\\x8d\\x8f\\x90\\x9d");
-    QTest::newRow("high characters in UTF-8") << QByteArray("\x80\x9f\xa0\xff") << QByteArray("\u20ac\u0178\u00a0\u00ff");
+    QTest::newRow("unassigned bytes")
+        << QByteArray("\x81\x8d\x8f\x90\x9d") << QByteArray("\\x81\\x8d\\x8f\\x90\\x9d");
+    QTest::newRow("high characters in UTF-8")
+        << QByteArray("\x80\x9f\xa0\xff") << QByteArray("\u20ac\u0178\u00a0\u00ff");
     QTest::newRow("a backslash, and one before x") << QByteArray("C:\\x1b") << QByteArray("C:\\\\x1b");
 }
 
@@ -643,13 +645,16 @@ void TestCli::failures_data()
         << QStringList{"unpack", "exists.cpr"}
         << QStringList{"a file there would be replaced: \"good.gly\"", "--force"} << none;
     QTest::newRow("unpack: a record named like a folder, even with --force")
-        << QStringList{"unpack", "--force", "folder.cpr"} << QStringList{"/out\": a folder of that name is in the way"} << none;
+        << QStringList{"unpack", "--force", "folder.cpr"}
+        << QStringList{"/out\": a folder of that name is in the way"} << none;
     QTest::newRow("unpack: a record named like the archive")
-        << QStringList{"unpack", "--force", "self.cpr"} << QStringList{"/self.cpr\": it is the compressed macro file being unpacked"} << none;
+        << QStringList{"unpack", "--force", "self.cpr"}
+        << QStringList{"/self.cpr\": it is the compressed macro file being unpacked"} << none;
     QTest::newRow("unpack: a hidden name")
-        << QStringList{"unpack", "hidden.cpr"} << QStringList{"\"hidden.cpr\"", "\".bashrc\" starts with"} << none;
-    QTest::newRow("unpack: no macros")
-        << QStringList{"unpack", "zero.cpr", "-C", "out"} << QStringList{"\"zero.cpr\" holds no macros"} << none;
+        << QStringList{"unpack", "hidden.cpr"} << QStringList{"\"hidden.cpr\"", "\".bashrc\" starts with"}
+        << none;
+    QTest::newRow("unpack: no macros") << QStringList{"unpack", "zero.cpr", "-C", "out"}
+                                       << QStringList{"\"zero.cpr\" holds no macros"} << none;
     QTest::newRow("unpack: missing folder")
         << QStringList{"unpack", "good.cpr", "-C", "nofolder"} << QStringList{"\"nofolder\""} << none;
     QTest::newRow("list: record missing")

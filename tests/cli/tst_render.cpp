@@ -280,13 +280,14 @@ private Q_SLOTS:
             square += QByteArray(100, 'x') + "\r\n";
         QTest::newRow("too tall") << "-" << QByteArray(4000, '\n') << "16" << QStringList{"32767"};
         QTest::newRow("too many pixels")
-            << "-" << square << "16" << QStringList{" million); the most a picture may have is 50 million pixels."};
+            << "-" << square << "16"
+            << QStringList{" million); the most a picture may have is 50 million pixels."};
         QTest::newRow("the same text at scale 4 draws") << "-" << square << "4" << QStringList{};
         QTest::newRow("10 MB of NUL") << "-" << QByteArray(10 << 20, '\0') << "1" << QStringList{"32767"};
         QTest::newRow("endless device") << "/dev/zero" << QByteArray() << "1"
                                         << QStringList{"\"/dev/zero\"", "a device or a pipe, not a file"};
-        QTest::newRow("pipe without a writer") << "@pipe" << QByteArray() << "1"
-                                               << QStringList{"pipe\"", "a device or a pipe, not a file"};
+        QTest::newRow("pipe without a writer")
+            << "@pipe" << QByteArray() << "1" << QStringList{"pipe\"", "a device or a pipe, not a file"};
     }
     void refusedBeforeDrawing()
     {

@@ -23,7 +23,8 @@ public:
     {
 #ifdef Q_OS_LINUX
         if (m_dir.isValid())
-            m_mounted = ::mount("tmpfs", m_dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+            m_mounted = ::mount("tmpfs", m_dir.path().toLocal8Bit().constData(), "tmpfs", 0,
+                                "size=64k,mode=0755") == 0;
 #endif
     }
     ~SmallFileSystem()
@@ -36,9 +37,18 @@ public:
     SmallFileSystem(const SmallFileSystem &) = delete;
     SmallFileSystem &operator=(const SmallFileSystem &) = delete;
 
-    bool isMounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool isMounted() const
+    {
+        return m_mounted;
+    }
+    QString path() const
+    {
+        return m_dir.path();
+    }
+    QString filePath(const QString &name) const
+    {
+        return m_dir.filePath(name);
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -48,6 +58,6 @@ private:
 } // namespace glyphsmith::testing
 
 /// Skips the test unless a small file system could be mounted.
-#define GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs)                                                    \
-    if (!(fs).isMounted())                                                                         \
-        QSKIP("cannot mount a small file system here (needs the right to mount)")
+#define GLYPHSMITH_REQUIRE_SMALL_FILE_SYSTEM(fs)                                                             \
+    if (!(fs).isMounted())                                                                                   \
+    QSKIP("cannot mount a small file system here (needs the right to mount)")

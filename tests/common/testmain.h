@@ -32,6 +32,6 @@ QByteArray readFile(const QString &path);
 
 } // namespace glyphsmith::testing
 
-#define GLYPHSMITH_TEST(Class)                                                                     \
-    static const glyphsmith::testing::Registrar glyphsmith_registrar_##Class{                       \
+#define GLYPHSMITH_TEST(Class)                                                                               \
+    static const glyphsmith::testing::Registrar glyphsmith_registrar_##Class{                                \
         [] { return std::unique_ptr<QObject>(new Class); }};

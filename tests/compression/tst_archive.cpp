@@ -29,7 +29,10 @@ QByteArray recordText(int k, const QByteArray &name, const QByteArray &content)
     return "+.:/" + QByteArray::number(k) + ":/. " + name + "/.:" + content + ">~)\r\n";
 }
 
-QByteArray header(const QByteArray &count) { return "^/^." + count + ")^}^\r\n"; }
+QByteArray header(const QByteArray &count)
+{
+    return "^/^." + count + ")^}^\r\n";
+}
 
 Records twelveRecords()
 {
@@ -83,7 +86,8 @@ private Q_SLOTS:
             << Records{{" lead and trail .gly", "x"}, {"\xC9t\xE9 \xB7 2.gly", "y"}};
         QTest::newRow("control characters the coding leaves alone")
             << Records{{"c.gly", QByteArray("\x00\t\x0B\x0C\x1A\x1B\x7F\x81\xFF", 9)}};
-        QTest::newRow("glyph art") << Records{{"art.gly", "\xB8.\xB7\xB4\xAF`\xB7.,\xB8\r\n /\\_/\\ \r\n\xAF\xAF\\\r\n"}};
+        QTest::newRow("glyph art") << Records{
+            {"art.gly", "\xB8.\xB7\xB4\xAF`\xB7.,\xB8\r\n /\\_/\\ \r\n\xAF\xAF\\\r\n"}};
     }
     void roundTrip()
     {
@@ -104,18 +108,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<Records>("records");
         QTest::newRow("content ends at its first end marker")
-            << header("2") + "+.:/1:/. a/.:x>~)y>~)\r\n" + recordText(2, "b", "z") << Records{{"a", "x"}, {"b", "z"}};
+            << header("2") + "+.:/1:/. a/.:x>~)y>~)\r\n" + recordText(2, "b", "z")
+            << Records{{"a", "x"}, {"b", "z"}};
         QTest::newRow("count 0") << header("0") << Records{};
-        QTest::newRow("no line breaks at all") << QByteArray("^/^.1)^}^+.:/1:/. a/.:x>~)") << Records{{"a", "x"}};
+        QTest::newRow("no line breaks at all")
+            << QByteArray("^/^.1)^}^+.:/1:/. a/.:x>~)") << Records{{"a", "x"}};
         QTest::newRow("only the one separator is dropped")
             << header("1") + recordText(1, "  two.gly", "x") << Records{{"  two.gly", "x"}};
-        QTest::newRow("more records than counted") << header("1") + recordText(1, "a", "x") + recordText(2, "b", "y")
-                                                   << Records{{"a", "x"}};
+        QTest::newRow("more records than counted")
+            << header("1") + recordText(1, "a", "x") + recordText(2, "b", "y") << Records{{"a", "x"}};
         QTest::newRow("record 1 is found before record 10")
-            << header("10") + recordText(1, "r1", "1") + recordText(2, "r2", "2") + recordText(3, "r3", "3")
-                   + recordText(4, "r4", "4") + recordText(5, "r5", "5") + recordText(6, "r6", "6")
-                   + recordText(7, "r7", "7") + recordText(8, "r8", "8") + recordText(9, "r9", "9")
-                   + recordText(10, "r10", "10")
+            << header("10") + recordText(1, "r1", "1") + recordText(2, "r2", "2") + recordText(3, "r3", "3") +
+                   recordText(4, "r4", "4") + recordText(5, "r5", "5") + recordText(6, "r6", "6") +
+                   recordText(7, "r7", "7") + recordText(8, "r8", "8") + recordText(9, "r9", "9") +
+                   recordText(10, "r10", "10")
             << Records{{"r1", "1"}, {"r2", "2"}, {"r3", "3"}, {"r4", "4"}, {"r5", "5"},
                        {"r6", "6"}, {"r7", "7"}, {"r8", "8"}, {"r9", "9"}, {"r10", "10"}};
     }
@@ -142,7 +148,8 @@ private Q_SLOTS:
         QTest::newRow("count not a number") << header("one") + one << "not a number";
         QTest::newRow("count negative") << header("-1") + one << "not a number";
         QTest::newRow("count with a space") << header(" 1") + one << "not a number";
-        QTest::newRow("count enormous") << header("99999999999999999999999999999") + one << "more records than it can hold";
+        QTest::newRow("count enormous")
+            << header("99999999999999999999999999999") + one << "more records than it can hold";
         QTest::newRow("count beyond the text") << header("5") + one << "more records than it can hold";
         QTest::newRow("record missing")
             << header("2") + recordText(1, "a.gly", QByteArray(100, 'x')) << "record 2 of 2 is missing";
@@ -152,9 +159,12 @@ private Q_SLOTS:
         QTest::newRow("record 1 is not taken from record 10") << noFirst << "record 1 of 10 is missing";
         QTest::newRow("records out of order")
             << header("2") + recordText(2, "b", "y") + recordText(1, "a", "x") << "record 2 of 2 is missing";
-        QTest::newRow("content marker missing") << header("1") + "+.:/1:/. a.gly>~)\r\n" << "no content marker";
-        QTest::newRow("end marker missing") << header("1") + "+.:/1:/. a.gly/.:content\r\n" << "no end marker";
-        QTest::newRow("no room for the name") << header("1") + "+.:/1:/./.:x>~)\r\n" << "no room for its name";
+        QTest::newRow("content marker missing") << header("1") + "+.:/1:/. a.gly>~)\r\n"
+                                                << "no content marker";
+        QTest::newRow("end marker missing") << header("1") + "+.:/1:/. a.gly/.:content\r\n"
+                                            << "no end marker";
+        QTest::newRow("no room for the name") << header("1") + "+.:/1:/./.:x>~)\r\n"
+                                              << "no room for its name";
     }
     void malformedText()
     {
@@ -221,11 +231,14 @@ private Q_SLOTS:
         QTest::newRow("content with end marker") << QByteArray("a.gly") << QByteArray("x>~)y") << true;
         for (const CodingPair &p : kCodingTable) {
             const QByteArray hex = QByteArray::number(uchar(p.target), 16);
-            QTest::addRow("content with target 0x%s", hex.constData()) << QByteArray("a.gly") << QByteArray("x") + p.target << true;
-            QTest::addRow("name with target 0x%s", hex.constData()) << QByteArray("a") + p.target + ".gly" << QByteArray("x") << true;
+            QTest::addRow("content with target 0x%s", hex.constData())
+                << QByteArray("a.gly") << QByteArray("x") + p.target << true;
+            QTest::addRow("name with target 0x%s", hex.constData())
+                << QByteArray("a") + p.target + ".gly" << QByteArray("x") << true;
         }
         for (const char *marker : {"^/^.", ")^}^", "+.:/", ":/.", "/.:", ">~)"})
-            QTest::addRow("name with %s", marker) << QByteArray("a") + marker + "b" << QByteArray("x") << true;
+            QTest::addRow("name with %s", marker)
+                << QByteArray("a") + marker + "b" << QByteArray("x") << true;
         QTest::newRow("name with CR") << QByteArray("a\rb") << QByteArray("x") << true;
         QTest::newRow("name with LF") << QByteArray("a\nb") << QByteArray("x") << true;
         QTest::newRow("name with folder") << QByteArray("sub/a.gly") << QByteArray("x") << true;
@@ -376,7 +389,9 @@ private Q_SLOTS:
 
         // The same from a file whose record name was made by hand.
         const QString archive = dir.filePath("bad.cpr");
-        QVERIFY(writeFile(archive, fn5320(header("2") + recordText(1, "good.gly", "x") + recordText(2, "..", "y")) + "\r\n"));
+        QVERIFY(writeFile(archive,
+                          fn5320(header("2") + recordText(1, "good.gly", "x") + recordText(2, "..", "y")) +
+                              "\r\n"));
         Records records = {{"kept", ""}};
         QVERIFY(!readArchiveFile(archive, &records, &error));
         QVERIFY2(error.contains(displayPath(archive)), qPrintable(error));
@@ -393,7 +408,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("plain text") << QByteArray("just some text\r\n") << true;
         QTest::newRow("empty") << QByteArray() << true;
-        QTest::newRow("record missing") << fn5320(header("2") + recordText(1, "a.gly", QByteArray(64, 'x'))) + "\r\n" << true;
+        QTest::newRow("record missing")
+            << fn5320(header("2") + recordText(1, "a.gly", QByteArray(64, 'x'))) + "\r\n"
+            << true;
     }
     void unreadableArchives()
     {

@@ -85,7 +85,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("plain");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("letters and digits") << QByteArray("Put Text Here 0123456789");
-        QTest::newRow("glyph art") << QByteArray("\xB8.\xB7\xB4\xAF`\xB7.,\xB8\r\n/\\_/\\ -- \xA8`\xB7.,\r\n");
+        QTest::newRow("glyph art") << QByteArray(
+            "\xB8.\xB7\xB4\xAF`\xB7.,\xB8\r\n/\\_/\\ -- \xA8`\xB7.,\r\n");
         QTest::newRow("only line breaks") << QByteArray("\r\n\r\n\n\r");
         QByteArray nonTargets;
         for (int b = 0; b < 256; ++b) {

@@ -23,7 +23,8 @@ using glyphsmith::testing::writeFile;
 
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
 }
 
 // Where the absolute name of one fixture points.
@@ -40,8 +41,8 @@ private Q_SLOTS:
     void hostileFiles_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("reason");         // of the refusal; empty when it unpacks
-        QTest::addColumn<QStringList>("names");      // the files it writes, in name order
+        QTest::addColumn<QString>("reason");          // of the refusal; empty when it unpacks
+        QTest::addColumn<QStringList>("names");       // the files it writes, in name order
         QTest::addColumn<QByteArrayList>("contents"); // their contents
 
         // Names that would leave the folder, or that no file may have: refused, nothing written.
@@ -65,58 +66,79 @@ private Q_SLOTS:
             {"name-empty", "the name is empty"},
             {"name-too-long", "longer than a file name can be"},
             {"name-dotfile", "the name \".bashrc\" starts with \".\""},
-            {"name-undefined-byte", "record 2: the name \"a\\x9D\\x1B[2Kb.gly\" holds the control character 0x9D"},
+            {"name-undefined-byte",
+             "record 2: the name \"a\\x9D\\x1B[2Kb.gly\" holds the control character 0x9D"},
         };
         for (const auto &[fixture, reason] : names)
-            QTest::newRow(fixture) << QString::fromLatin1(fixture) << QString::fromLatin1(reason) << QStringList()
-                                   << QByteArrayList();
+            QTest::newRow(fixture) << QString::fromLatin1(fixture) << QString::fromLatin1(reason)
+                                   << QStringList() << QByteArrayList();
         QTest::newRow("a bad name after a good one writes neither")
-            << "second-name-bad" << "record 2: the name \"../escape.gly\" holds a folder separator"
-            << QStringList() << QByteArrayList();
+            << "second-name-bad"
+            << "record 2: the name \"../escape.gly\" holds a folder separator" << QStringList()
+            << QByteArrayList();
 
         // Headers, counts and markers that do not follow the layout: refused with the reason.
-        QTest::newRow("count marker missing") << "count-marker-missing" << "does not begin with a record count"
-                                              << QStringList() << QByteArrayList();
-        QTest::newRow("count not closed") << "count-not-closed" << "the record count is not closed"
-                                          << QStringList() << QByteArrayList();
-        QTest::newRow("count empty") << "count-empty" << "the record count is missing" << QStringList() << QByteArrayList();
-        QTest::newRow("count in letters") << "count-letters" << "not a number" << QStringList() << QByteArrayList();
-        QTest::newRow("count negative") << "count-negative" << "not a number" << QStringList() << QByteArrayList();
-        QTest::newRow("count after a space") << "count-leading-space" << "not a number" << QStringList() << QByteArrayList();
-        QTest::newRow("count beyond 64 bits") << "count-huge" << "claims more records than it can hold"
-                                              << QStringList() << QByteArrayList();
-        QTest::newRow("count above the records") << "count-above-records" << "record 3 of 3 is missing"
-                                                 << QStringList() << QByteArrayList();
-        QTest::newRow("content marker missing") << "content-marker-missing" << "record 1 has no content marker"
-                                                << QStringList() << QByteArrayList();
-        QTest::newRow("end marker missing") << "end-marker-missing" << "record 1 has no end marker"
-                                            << QStringList() << QByteArrayList();
-        QTest::newRow("record number repeated") << "record-number-repeated" << "record 2 of 2 is missing"
-                                                << QStringList() << QByteArrayList();
-        QTest::newRow("records out of order") << "records-out-of-order" << "record 2 of 2 is missing"
-                                              << QStringList() << QByteArrayList();
-        QTest::newRow("empty file") << "empty" << "does not begin with a record count" << QStringList() << QByteArrayList();
-        QTest::newRow("one byte") << "one-byte" << "does not begin with a record count" << QStringList() << QByteArrayList();
-        QTest::newRow("only a line break") << "line-break-only" << "does not begin with a record count"
-                                           << QStringList() << QByteArrayList();
-        QTest::newRow("binary garbage") << "binary-garbage" << "does not begin with a record count"
-                                        << QStringList() << QByteArrayList();
+        QTest::newRow("count marker missing")
+            << "count-marker-missing"
+            << "does not begin with a record count" << QStringList() << QByteArrayList();
+        QTest::newRow("count not closed")
+            << "count-not-closed"
+            << "the record count is not closed" << QStringList() << QByteArrayList();
+        QTest::newRow("count empty") << "count-empty"
+                                     << "the record count is missing" << QStringList() << QByteArrayList();
+        QTest::newRow("count in letters") << "count-letters"
+                                          << "not a number" << QStringList() << QByteArrayList();
+        QTest::newRow("count negative") << "count-negative"
+                                        << "not a number" << QStringList() << QByteArrayList();
+        QTest::newRow("count after a space") << "count-leading-space"
+                                             << "not a number" << QStringList() << QByteArrayList();
+        QTest::newRow("count beyond 64 bits")
+            << "count-huge"
+            << "claims more records than it can hold" << QStringList() << QByteArrayList();
+        QTest::newRow("count above the records")
+            << "count-above-records"
+            << "record 3 of 3 is missing" << QStringList() << QByteArrayList();
+        QTest::newRow("content marker missing")
+            << "content-marker-missing"
+            << "record 1 has no content marker" << QStringList() << QByteArrayList();
+        QTest::newRow("end marker missing")
+            << "end-marker-missing"
+            << "record 1 has no end marker" << QStringList() << QByteArrayList();
+        QTest::newRow("record number repeated")
+            << "record-number-repeated"
+            << "record 2 of 2 is missing" << QStringList() << QByteArrayList();
+        QTest::newRow("records out of order")
+            << "records-out-of-order"
+            << "record 2 of 2 is missing" << QStringList() << QByteArrayList();
+        QTest::newRow("empty file") << "empty"
+                                    << "does not begin with a record count" << QStringList()
+                                    << QByteArrayList();
+        QTest::newRow("one byte") << "one-byte"
+                                  << "does not begin with a record count" << QStringList()
+                                  << QByteArrayList();
+        QTest::newRow("only a line break")
+            << "line-break-only"
+            << "does not begin with a record count" << QStringList() << QByteArrayList();
+        QTest::newRow("binary garbage")
+            << "binary-garbage"
+            << "does not begin with a record count" << QStringList() << QByteArrayList();
 
         // Odd but readable: unpacked by the reading rules, inside the folder.
-        QTest::newRow("count with leading zeros") << "count-leading-zeros" << QString() << QStringList{"a.gly"}
-                                                  << QByteArrayList{"text\r\n"};
-        QTest::newRow("count marker repeated: the first count holds") << "count-marker-repeated" << QString()
-                                                                      << QStringList{"a.gly"} << QByteArrayList{"text\r\n"};
-        QTest::newRow("end marker inside the content cuts it") << "end-marker-in-content" << QString()
-                                                               << QStringList{"a.gly"} << QByteArrayList{"before\r\n"};
+        QTest::newRow("count with leading zeros")
+            << "count-leading-zeros" << QString() << QStringList{"a.gly"} << QByteArrayList{"text\r\n"};
+        QTest::newRow("count marker repeated: the first count holds")
+            << "count-marker-repeated" << QString() << QStringList{"a.gly"} << QByteArrayList{"text\r\n"};
+        QTest::newRow("end marker inside the content cuts it")
+            << "end-marker-in-content" << QString() << QStringList{"a.gly"} << QByteArrayList{"before\r\n"};
         QTest::newRow("other markers inside the content stay")
             << "markers-in-content" << QString() << QStringList{"a.gly"}
             << QByteArrayList{"^/^.9)^}^ +.:/2:/. b.gly/.: :/.\r\n"};
         QTest::newRow("control characters inside the content stay")
             << "control-characters-in-content" << QString() << QStringList{"a.gly"}
             << QByteArrayList{QByteArray("\x00\x07\x08\x09\x0B\x0C\x1A\x1B\x7F\xFF\r\n", 12)};
-        QTest::newRow("archive text that was never coded") << "plain-not-coded" << QString() << QStringList{"plain.gly"}
-                                                           << QByteArrayList{"not coded\r\n\r\n"};
+        QTest::newRow("archive text that was never coded")
+            << "plain-not-coded" << QString() << QStringList{"plain.gly"}
+            << QByteArrayList{"not coded\r\n\r\n"};
     }
     void hostileFiles()
     {
@@ -167,11 +189,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("100 MB") << "100 MB" << "the file is 100.0 MB, and files of more than 64 MB are not opened";
-        QTest::newRow("one byte over the limit") << "limit + 1" << "the file is 64.1 MB, and files of more than 64 MB are not opened";
-        QTest::newRow("a link to a device that never ends") << "device" << "it is a device or a pipe, not a file";
-        QTest::newRow("a pipe without a writer") << "pipe" << "it is a device or a pipe, not a file";
-        QTest::newRow("a folder") << "folder" << "it is a folder, not a file";
+        QTest::newRow("100 MB") << "100 MB"
+                                << "the file is 100.0 MB, and files of more than 64 MB are not opened";
+        QTest::newRow("one byte over the limit")
+            << "limit + 1"
+            << "the file is 64.1 MB, and files of more than 64 MB are not opened";
+        QTest::newRow("a link to a device that never ends") << "device"
+                                                            << "it is a device or a pipe, not a file";
+        QTest::newRow("a pipe without a writer") << "pipe"
+                                                 << "it is a device or a pipe, not a file";
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder, not a file";
     }
     void filesThatAreNotRead()
     {
@@ -210,7 +238,9 @@ private Q_SLOTS:
         QVERIFY2(readArchiveFile(archive, &records, &error), qPrintable(error));
         QVERIFY(records.isEmpty());
         QVERIFY(!unpackArchive(archive, dir.path(), {}, &records, &error));
-        QCOMPARE(error, QStringLiteral("\"%1\" holds no macros: there is nothing to unpack.").arg(displayPath(archive)));
+        QCOMPARE(
+            error,
+            QStringLiteral("\"%1\" holds no macros: there is nothing to unpack.").arg(displayPath(archive)));
         QCOMPARE(entries(dir.path()), QStringList{"count-zero.cpr"});
     }
 
@@ -250,7 +280,8 @@ private Q_SLOTS:
         const QString path = fs.filePath("a.cpr");
         QVERIFY(writeFile(path, old));
         QString error;
-        QVERIFY(!writeArchiveFile(path, {{"a.gly", QByteArray(2 * SmallFileSystem::kCapacity, 'x')}}, &error));
+        QVERIFY(
+            !writeArchiveFile(path, {{"a.gly", QByteArray(2 * SmallFileSystem::kCapacity, 'x')}}, &error));
         QVERIFY2(error.contains(displayPath(path)), qPrintable(error));
         QCOMPARE(readFile(path), old);
         QCOMPARE(entries(fs.path()), QStringList{"a.cpr"});

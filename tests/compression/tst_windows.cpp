@@ -75,9 +75,18 @@ public:
     ScriptedPrompter scripted;
     QList<bool> buttonEnabled;
 
-    bool showOpen(QWidget *parent, CommonDialog &dialog) override { return scripted.showOpen(parent, dialog); }
-    bool showSave(QWidget *parent, CommonDialog &dialog) override { return scripted.showSave(parent, dialog); }
-    SaveChoice askToSave(QWidget *parent, const QString &name) override { return scripted.askToSave(parent, name); }
+    bool showOpen(QWidget *parent, CommonDialog &dialog) override
+    {
+        return scripted.showOpen(parent, dialog);
+    }
+    bool showSave(QWidget *parent, CommonDialog &dialog) override
+    {
+        return scripted.showSave(parent, dialog);
+    }
+    SaveChoice askToSave(QWidget *parent, const QString &name) override
+    {
+        return scripted.askToSave(parent, name);
+    }
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override
     {
         return scripted.ask(parent, text, yes, no);
@@ -110,8 +119,7 @@ struct Opened
         exposed = QTest::qWaitForWindowExposed(form.get());
     }
 
-    template<typename T>
-    T *child(const char *name) const
+    template <typename T> T *child(const char *name) const
     {
         return form->findChild<T *>(QLatin1String(name));
     }
@@ -171,10 +179,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QSize>("clientSize");
         QTest::addColumn<QString>("buttonCaption");
-        QTest::newRow("Compress Macro") << Kind::Compress << "Compress Macro" << QSize(297, 145)
-                                        << "Compress Macro";
-        QTest::newRow("DeCompress Macro") << Kind::DeCompress << "DeCompress Macro" << QSize(297, 146)
-                                          << "De-Compress File";
+        QTest::newRow("Compress Macro")
+            << Kind::Compress << "Compress Macro" << QSize(297, 145) << "Compress Macro";
+        QTest::newRow("DeCompress Macro")
+            << Kind::DeCompress << "DeCompress Macro" << QSize(297, 146) << "De-Compress File";
     }
 
     void layout()
@@ -239,8 +247,8 @@ private Q_SLOTS:
         QVERIFY(w.choose("a.txt"));
         QVERIFY(w.choose("b.txt"));
         // The queue holds the last file chosen; the archive keeps the first one's name.
-        QCOMPARE(rows(w.list1()),
-                 QStringList{QDir::toNativeSeparators(tmp.filePath("b.txt")) + QString::fromUtf8(" \u00AD b.txt")});
+        QCOMPARE(rows(w.list1()), QStringList{QDir::toNativeSeparators(tmp.filePath("b.txt")) +
+                                              QString::fromUtf8(" \u00AD b.txt")});
         QCOMPARE(w.text2()->text(), QStringLiteral("a.txt"));
         w.press();
         QCOMPARE(w.prompter.messages().size(), 0);
@@ -292,9 +300,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("mishap");
         QTest::addColumn<QString>("named");
-        QTest::newRow("text holds the end marker") << QByteArray("ab>~)cd\r\n") << "" << "macro.txt";
-        QTest::newRow("text holds a coding character") << QByteArray("ab\x05" "cd\r\n") << "" << "macro.txt";
-        QTest::newRow("source gone since chosen") << QByteArray("ab\r\n") << "delete source" << "macro.txt";
+        QTest::newRow("text holds the end marker") << QByteArray("ab>~)cd\r\n") << ""
+                                                   << "macro.txt";
+        QTest::newRow("text holds a coding character") << QByteArray("ab\x05"
+                                                                     "cd\r\n")
+                                                       << ""
+                                                       << "macro.txt";
+        QTest::newRow("source gone since chosen") << QByteArray("ab\r\n") << "delete source"
+                                                  << "macro.txt";
         QTest::newRow("output cannot be written") << QByteArray("ab\r\n") << "output is a folder"
                                                   << "macro.txt.cpr";
     }
@@ -363,7 +376,8 @@ private Q_SLOTS:
         QCOMPARE(w.prompter.messages().size(), 0);
         // The source is still there: it is replaced once the user says so.
         QCOMPARE(w.prompter.scripted.questions.size(), 1);
-        QVERIFY2(w.prompter.scripted.questions[0].contains("\"macro.txt\""), qPrintable(w.prompter.scripted.questions[0]));
+        QVERIFY2(w.prompter.scripted.questions[0].contains("\"macro.txt\""),
+                 qPrintable(w.prompter.scripted.questions[0]));
         // The unpacked file is the macro with one more line break, and replaced the source.
         QCOMPARE(readFile(tmp.filePath("macro.txt")), content + "\r\n");
         QCOMPARE(rows(w.list1()), QStringList{"macro.txt"});
@@ -372,7 +386,8 @@ private Q_SLOTS:
         // The command-line unpack gives the same file.
         QTemporaryDir other;
         QString error;
-        QVERIFY2(unpackArchive(tmp.filePath("macro.txt.cpr"), other.path(), {}, nullptr, &error), qPrintable(error));
+        QVERIFY2(unpackArchive(tmp.filePath("macro.txt.cpr"), other.path(), {}, nullptr, &error),
+                 qPrintable(error));
         QCOMPARE(readFile(other.filePath("macro.txt")), content + "\r\n");
     }
 
@@ -399,8 +414,10 @@ private Q_SLOTS:
             << QByteArrayList{"m.gly"} << QByteArrayList{"a/.:b:/.c+.:/1"} << QStringList{"m.gly"}
             << QByteArrayList{"a/.:b:/.c+.:/1\r\n"};
         QTest::newRow("a name with spaces and high glyphs")
-            << QByteArrayList{" s p\xE4" "ce \xAB\xBB.txt"} << QByteArrayList{""}
-            << QStringList{QString::fromUtf8(" s päce «».txt")} << QByteArrayList{"\r\n"};
+            << QByteArrayList{" s p\xE4"
+                              "ce \xAB\xBB.txt"}
+            << QByteArrayList{""} << QStringList{QString::fromUtf8(" s päce «».txt")}
+            << QByteArrayList{"\r\n"};
     }
 
     void decompressWritesEveryRecord()
@@ -461,8 +478,7 @@ private Q_SLOTS:
         QTest::newRow("plain text, not coded") << QByteArray("hello\r\n");
         QTest::newRow("count not a number") << coded("^/^.one)^}^\r\n+.:/1:/. a.txt/.:x>~)\r\n");
         QTest::newRow("count not closed") << coded("^/^.1\r\n+.:/1:/. a.txt/.:x>~)\r\n");
-        QTest::newRow("fewer records than the count")
-            << coded("^/^.2)^}^\r\n+.:/1:/. a.txt/.:x>~)\r\n");
+        QTest::newRow("fewer records than the count") << coded("^/^.2)^}^\r\n+.:/1:/. a.txt/.:x>~)\r\n");
         QTest::newRow("no end marker") << coded("^/^.1)^}^\r\n+.:/1:/. a.txt/.:x\r\n");
         QTest::newRow("no content marker") << coded("^/^.1)^}^\r\n+.:/1:/. a.txt>~)\r\n");
         QTest::newRow("no records") << coded("^/^.0)^}^\r\n");
@@ -522,9 +538,10 @@ private Q_SLOTS:
         w.press();
 
         QCOMPARE(w.prompter.scripted.questions,
-                 QStringList{QStringLiteral("7 files in \"%1\" would be replaced by the macros of the same name: "
-                                            "\"m1.txt\", \"m2.txt\", \"m3.txt\", \"m4.txt\", \"m5.txt\" and 2 more.")
-                                 .arg(displayPath(w.dir()->path()))});
+                 QStringList{
+                     QStringLiteral("7 files in \"%1\" would be replaced by the macros of the same name: "
+                                    "\"m1.txt\", \"m2.txt\", \"m3.txt\", \"m4.txt\", \"m5.txt\" and 2 more.")
+                         .arg(displayPath(w.dir()->path()))});
         QCOMPARE(w.prompter.messages().size(), 0);
         if (!replace) {
             QCOMPARE(snapshot(tmp.path()), before);
@@ -576,7 +593,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), written ? count + 1 : 1);
         QCOMPARE(w.progress()->value(), written ? 100 : 0);
         if (written)
-            QCOMPARE(readFile(tmp.filePath(QStringLiteral("r%1.txt").arg(count))), QByteArray::number(count) + "\r\n");
+            QCOMPARE(readFile(tmp.filePath(QStringLiteral("r%1.txt").arg(count))),
+                     QByteArray::number(count) + "\r\n");
     }
 
     void decompressWithNothingSelected()

@@ -31,7 +31,9 @@ void texts()
     QTest::newRow("every byte") << allBytes();
     QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\n\re\r\n\r\n");
     QTest::newRow("no final line break") << QByteArray("ab\r\ncd");
-    QTest::newRow("NUL and SUB inside") << QByteArray("a\0b\x1A" "c\0", 6);
+    QTest::newRow("NUL and SUB inside") << QByteArray("a\0b\x1A"
+                                                      "c\0",
+                                                      6);
 }
 
 } // namespace

@@ -93,9 +93,10 @@ private Q_SLOTS:
             QVERIFY(back.startsWith(text));
             return;
         }
-        QCOMPARE(error, QStringLiteral("Cannot write \"%1\": the file would be 67108865 bytes, and files of more "
-                                       "than 64 MB (67108864 bytes) cannot be opened again. Nothing was written.")
-                            .arg(displayPath(document)));
+        QCOMPARE(error,
+                 QStringLiteral("Cannot write \"%1\": the file would be 67108865 bytes, and files of more "
+                                "than 64 MB (67108864 bytes) cannot be opened again. Nothing was written.")
+                     .arg(displayPath(document)));
         QCOMPARE(readFile(document), QByteArray("old"));
     }
 };

@@ -88,8 +88,8 @@ private Q_SLOTS:
         }
         QVERIFY(!workspace.inBatch());
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(titleBars(workspace), (QStringList{"Macro 1", "/macros/0.gly", "/macros/1.gly", "/macros/2.gly",
-                                                    "/macros/3.gly", "/macros/4.gly"}));
+        QCOMPARE(titleBars(workspace), (QStringList{"Macro 1", "/macros/0.gly", "/macros/1.gly",
+                                                    "/macros/2.gly", "/macros/3.gly", "/macros/4.gly"}));
         QCOMPARE(workspace.activeDocument(), last);
         QTRY_VERIFY(last->rtfText()->hasFocus());
         QCOMPARE(workspace.documentCount(), 6);

@@ -63,10 +63,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("selectTo");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray line = "\xAB\x97\xB7\x96\xB7\x96\xB7{ Put Text Here }\xB7\x96\xB7\x96\xB7\x97\xBB";
-        QTest::newRow("caret in the middle of a line") << QByteArray("abcd\r\nef") << 2 << 2
-                                                       << QByteArray("ab" + line + "cd\r\nef");
-        QTest::newRow("over a selection") << QByteArray("abcd\r\nef") << 1 << 7
-                                          << QByteArray("a" + line + "f");
+        QTest::newRow("caret in the middle of a line")
+            << QByteArray("abcd\r\nef") << 2 << 2 << QByteArray("ab" + line + "cd\r\nef");
+        QTest::newRow("over a selection")
+            << QByteArray("abcd\r\nef") << 1 << 7 << QByteArray("a" + line + "f");
         QTest::newRow("empty document") << QByteArray() << 0 << 0 << line;
     }
     void generateWritesTheDrawnLineAtTheCaret()
@@ -116,21 +116,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("compress overlaps") << QByteArray("mnuFilterCompress") << QByteArray(" O O O \r\na / b")
-                                           << QByteArray("(OO)(OO)(OO)\r\na;/;b");
-        QTest::newRow("compress leaves plain text") << QByteArray("mnuFilterCompress") << QByteArray("o o\r\n")
-                                                    << QByteArray("o o\r\n");
-        QTest::newRow("flip drops leading empty lines") << QByteArray("mnuFilterFlip")
-                                                        << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
-        QTest::newRow("flip keeps a final line break") << QByteArray("mnuFilterFlip") << QByteArray("ab\r\n\r\ncd\r\n")
-                                                       << QByteArray("ba\r\n\r\ndc\r\n");
+        QTest::newRow("compress overlaps")
+            << QByteArray("mnuFilterCompress") << QByteArray(" O O O \r\na / b")
+            << QByteArray("(OO)(OO)(OO)\r\na;/;b");
+        QTest::newRow("compress leaves plain text")
+            << QByteArray("mnuFilterCompress") << QByteArray("o o\r\n") << QByteArray("o o\r\n");
+        QTest::newRow("flip drops leading empty lines")
+            << QByteArray("mnuFilterFlip") << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
+        QTest::newRow("flip keeps a final line break")
+            << QByteArray("mnuFilterFlip") << QByteArray("ab\r\n\r\ncd\r\n")
+            << QByteArray("ba\r\n\r\ndc\r\n");
         QTest::newRow("flame on empty") << QByteArray("mnuFilterFlame") << QByteArray() << flameBlock();
-        QTest::newRow("flame above abc") << QByteArray("mnuFilterFlame") << QByteArray("abc")
-                                         << QByteArray(flameBlock() + "abc");
-        QTest::newRow("compress past 32767") << QByteArray("mnuFilterCompress") << longArt() << fn5198(longArt());
+        QTest::newRow("flame above abc")
+            << QByteArray("mnuFilterFlame") << QByteArray("abc") << QByteArray(flameBlock() + "abc");
+        QTest::newRow("compress past 32767")
+            << QByteArray("mnuFilterCompress") << longArt() << fn5198(longArt());
         QTest::newRow("flip past 32767") << QByteArray("mnuFilterFlip") << longArt() << flipText(longArt());
         QTest::newRow("every byte kept by flip")
-            << QByteArray("mnuFilterFlip") << QByteArray("\x00\x1A\x81\xFF", 4) << QByteArray("\xFF\x81\x1A\x00", 4);
+            << QByteArray("mnuFilterFlip") << QByteArray("\x00\x1A\x81\xFF", 4)
+            << QByteArray("\xFF\x81\x1A\x00", 4);
     }
     void effectsRewriteTheDocumentThroughText1()
     {

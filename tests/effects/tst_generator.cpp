@@ -25,8 +25,14 @@ std::span<const DecorationPair> table(int which)
     }
 }
 
-QByteArray left(int which, int value) { return table(which)[value - 1].left; }
-QByteArray right(int which, int value) { return table(which)[value - 1].right; }
+QByteArray left(int which, int value)
+{
+    return table(which)[value - 1].left;
+}
+QByteArray right(int which, int value)
+{
+    return table(which)[value - 1].right;
+}
 
 } // namespace
 
@@ -54,7 +60,8 @@ private Q_SLOTS:
         auto row = [](Table t, int value, const char *l, const char *r, const char *lh, const char *rh) {
             static const char *names[] = {"outer", "middle", "inner"};
             QTest::addRow("%s %d", names[t], value)
-                << int(t) << value << QString::fromUtf8(l) << QString::fromUtf8(r) << QByteArray(lh) << QByteArray(rh);
+                << int(t) << value << QString::fromUtf8(l) << QString::fromUtf8(r) << QByteArray(lh)
+                << QByteArray(rh);
         };
         row(o, 1, "«—·", "·—»", "AB 97 B7", "B7 97 BB");
         row(o, 2, "· ·· ···", "··· ·· ·", "B7 20 B7 B7 20 B7 B7 B7", "B7 B7 B7 20 B7 B7 20 B7");
@@ -66,7 +73,8 @@ private Q_SLOTS:
         row(o, 8, "«\u00AD._.–", "–._.-»", "AB AD 2E 5F 2E 96", "96 2E 5F 2E 2D BB");
         row(o, 9, "‹/`·–•·", "·•–·´\\›", "8B 2F 60 B7 96 95 B7", "B7 95 96 B7 B4 5C 9B");
         row(o, 10, "•)", "(•", "95 29", "28 95");
-        row(o, 11, "·   ·  · ··÷÷", "÷÷·· ·  ·   ·", "B7 20 20 20 B7 20 20 B7 20 B7 B7 F7 F7", "F7 F7 B7 B7 20 B7 20 20 B7 20 20 20 B7");
+        row(o, 11, "·   ·  · ··÷÷", "÷÷·· ·  ·   ·", "B7 20 20 20 B7 20 20 B7 20 B7 B7 F7 F7",
+            "F7 F7 B7 B7 20 B7 20 20 B7 20 20 20 B7");
         row(m, 1, "´¯¯`v´¯`", "´¯`v´¯¯`", "B4 AF AF 60 76 B4 AF 60", "B4 AF 60 76 B4 AF AF 60");
         row(m, 2, "÷· ÷", " ÷ ·÷", "F7 B7 20 F7", "20 F7 20 B7 F7");
         row(m, 3, "÷·´¨\\.·", "·./¨`·÷", "F7 B7 B4 A8 5C 2E B7", "B7 2E 2F A8 60 B7 F7");
@@ -78,7 +86,8 @@ private Q_SLOTS:
         row(m, 9, "´`´\\.·÷", " ÷·./`´`", "B4 60 B4 5C 2E B7 F7", "20 F7 B7 2E 2F 60 B4 60");
         row(m, 10, ".·´¯`·.", ".·´¯`·.", "2E B7 B4 AF 60 B7 2E", "2E B7 B4 AF 60 B7 2E");
         row(m, 11, "·´`·", "·´`·", "B7 B4 60 B7", "B7 B4 60 B7");
-        row(m, 12, "¨`·.,¸,.·´¨", "¨`·.,¸,.·´¨", "A8 60 B7 2E 2C B8 2C 2E B7 B4 A8", "A8 60 B7 2E 2C B8 2C 2E B7 B4 A8");
+        row(m, 12, "¨`·.,¸,.·´¨", "¨`·.,¸,.·´¨", "A8 60 B7 2E 2C B8 2C 2E B7 B4 A8",
+            "A8 60 B7 2E 2C B8 2C 2E B7 B4 A8");
         row(m, 13, "¸.·´\\¸.", "¸.·´\\¸.", "B8 2E B7 B4 5C B8 2E", "B8 2E B7 B4 5C B8 2E");
         row(m, 14, "'˜¨`'~·", "·~'`¨˜'", "27 98 A8 60 27 7E B7", "B7 7E 27 60 A8 98 27");
         row(i, 1, "·• ", "•·", "B7 95 20", "95 B7");
@@ -128,12 +137,16 @@ private Q_SLOTS:
             for (int m = 1; m <= 14; ++m) {
                 for (int i = 1; i <= 11; ++i) {
                     const QByteArray line = buildDecoratedLine({o, m, i});
-                    const QByteArray expected = left(Outer, o) + left(Middle, m) + left(Inner, i)
-                                                + " Put Text Here " + right(Inner, i) + right(Middle, m)
-                                                + right(Outer, o);
+                    const QByteArray expected = left(Outer, o) + left(Middle, m) + left(Inner, i) +
+                                                " Put Text Here " + right(Inner, i) + right(Middle, m) +
+                                                right(Outer, o);
                     QCOMPARE(line, expected);
                     QVERIFY2(line.size() >= 29 && line.size() <= 71,
-                             qPrintable(QStringLiteral("%1 %2 %3 gives %4 characters").arg(o).arg(m).arg(i).arg(line.size())));
+                             qPrintable(QStringLiteral("%1 %2 %3 gives %4 characters")
+                                            .arg(o)
+                                            .arg(m)
+                                            .arg(i)
+                                            .arg(line.size())));
                     lines.insert(line);
                 }
             }

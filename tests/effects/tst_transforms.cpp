@@ -18,8 +18,8 @@ QByteArray compressByTheRules(const QByteArray &text)
         QByteArray pattern, replacement;
     };
     const Row rows3[] = {{" / ", ";/;"}, {" \\ ", ";\\;"}};
-    const Row rows2[] = {{" /", ";/"},   {"\\ ", "\\;"},       {" <", "\x8B<"}, {"> ", ">\x9B"},
-                         {"O ", "O)"},   {" O", "(O"},         {"0 ", "0)"},    {" 0", "(0"},
+    const Row rows2[] = {{" /", ";/"},       {"\\ ", "\\;"},    {" <", "\x8B<"}, {"> ", ">\x9B"},
+                         {"O ", "O)"},       {" O", "(O"},      {"0 ", "0)"},    {" 0", "(0"},
                          {" \xA6", "'\xA6"}, {"\xA6 ", "\xA6'"}};
     QByteArray out;
     int skip = 0;
@@ -107,7 +107,9 @@ private Q_SLOTS:
         QTest::newRow("row 3") << QByteArray("a /b") << QByteArray("a;/b");
         QTest::newRow("row 4") << QByteArray("x\\ y") << QByteArray("x\\;y");
         QTest::newRow("row 5") << QByteArray("a <") << QByteArray("a\x8B<");
-        QTest::newRow("row 6") << QByteArray("> a") << QByteArray(">\x9B" "a");
+        QTest::newRow("row 6") << QByteArray("> a")
+                               << QByteArray(">\x9B"
+                                             "a");
         QTest::newRow("row 7") << QByteArray("O a") << QByteArray("O)a");
         QTest::newRow("row 7 and 8") << QByteArray("O O") << QByteArray("O)(O");
         QTest::newRow("row 8") << QByteArray("x O") << QByteArray("x(O");
@@ -118,12 +120,15 @@ private Q_SLOTS:
         QTest::newRow("two slashes") << QByteArray("a / / b") << QByteArray("a;/;;/;b");
         QTest::newRow("three O") << QByteArray(" O O O ") << QByteArray("(OO)(OO)(OO)");
         QTest::newRow("three then two") << QByteArray(" / O") << QByteArray(";/;(O");
-        QTest::newRow("angles") << QByteArray("a < b > c") << QByteArray("a\x8B< b >\x9B" "c");
+        QTest::newRow("angles") << QByteArray("a < b > c")
+                                << QByteArray("a\x8B< b >\x9B"
+                                              "c");
         // Nothing to do.
         QTest::newRow("lower case o") << QByteArray("o o") << QByteArray("o o");
         QTest::newRow("no pattern") << QByteArray("Put Text Here") << QByteArray("Put Text Here");
         QTest::newRow("empty") << QByteArray() << QByteArray();
-        QTest::newRow("line breaks stay") << QByteArray("a / b\r\nO \r\n\r\n 0") << QByteArray("a;/;b\r\nO)\r\n\r\n(0");
+        QTest::newRow("line breaks stay")
+            << QByteArray("a / b\r\nO \r\n\r\n 0") << QByteArray("a;/;b\r\nO)\r\n\r\n(0");
         QTest::newRow("no match across a line break") << QByteArray("O\r\n O") << QByteArray("O\r\n(O");
         // The text ends where a pattern could begin.
         QTest::newRow("ends in a space") << QByteArray("ab ") << QByteArray("ab ");
@@ -134,10 +139,11 @@ private Q_SLOTS:
         QTest::newRow("only a space") << QByteArray(" ") << QByteArray(" ");
         // Long lines, where the work goes many characters at a time: a character shared by
         // two matches on every other position, and row 2 again on every last space of row 2.
-        QTest::newRow("O between spaces all along a line")
-            << QByteArray(" O").repeated(40) + " " << "(OO" + QByteArray(")(OO").repeated(39) + ")";
+        QTest::newRow("O between spaces all along a line") << QByteArray(" O").repeated(40) + " "
+                                                           << "(OO" + QByteArray(")(OO").repeated(39) + ")";
         QTest::newRow("row 2 on the tail of row 2 all along a line")
-            << QByteArray(" \\").repeated(40) + " " << ";\\;" + QByteArray("\\;;\\;").repeated(39) + "\\;";
+            << QByteArray(" \\").repeated(40) + " "
+            << ";\\;" + QByteArray("\\;;\\;").repeated(39) + "\\;";
     }
     void compress()
     {
@@ -197,7 +203,8 @@ private Q_SLOTS:
         QTest::newRow("two final line breaks kept") << QByteArray("ab\r\n\r\n") << QByteArray("ba\r\n\r\n");
         QTest::newRow("one line") << QByteArray("abc") << QByteArray("cba");
         QTest::newRow("empty") << QByteArray() << QByteArray();
-        QTest::newRow("leading empty lines dropped") << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
+        QTest::newRow("leading empty lines dropped")
+            << QByteArray("\r\n\r\nab\r\ncd") << QByteArray("ba\r\ndc");
         QTest::newRow("only a line break") << QByteArray("\r\n") << QByteArray();
         // A text made elsewhere ends its lines with LF or a lone CR: each line still
         // mirrors in place and keeps its own end.
@@ -208,7 +215,8 @@ private Q_SLOTS:
         QTest::newRow("empty LF line between") << QByteArray("ab\n\ncd") << QByteArray("ba\n\ndc");
         QTest::newRow("leading LF lines dropped") << QByteArray("\n\r\n\rab\ncd\n") << QByteArray("ba\ndc\n");
         QTest::newRow("LF CR is two line ends") << QByteArray("ab\n\rcd") << QByteArray("ba\n\rdc");
-        QTest::newRow("high bytes") << QByteArray("\xAB\x97\xB7\r\n\xB7") << QByteArray("\xB7\x97\xAB\r\n\xB7");
+        QTest::newRow("high bytes") << QByteArray("\xAB\x97\xB7\r\n\xB7")
+                                    << QByteArray("\xB7\x97\xAB\r\n\xB7");
     }
     void flip()
     {
@@ -220,7 +228,12 @@ private Q_SLOTS:
     void flipTwiceGivesTheTextBack()
     {
         const QByteArray long_line = QByteArray("\xB7\xB4\xAF`").repeated(10000);
-        const QList<QByteArray> texts = {"ab\r\ncd", "ab\r\n\r\ncd\r\n", "abc", "x\r\n\r\n\r\n", "a\rb\nc\r\nd", "ab\n\ncd\r\r",
+        const QList<QByteArray> texts = {"ab\r\ncd",
+                                         "ab\r\n\r\ncd\r\n",
+                                         "abc",
+                                         "x\r\n\r\n\r\n",
+                                         "a\rb\nc\r\nd",
+                                         "ab\n\ncd\r\r",
                                          long_line + "\r\n" + long_line + "x"};
         for (const QByteArray &text : texts)
             QCOMPARE(flipText(flipText(text)), text);
@@ -236,15 +249,25 @@ private Q_SLOTS:
             QTest::addRow("line %d", line) << line << length << QString::fromUtf8(text) << QByteArray(hex);
         };
         row(1, 64, "\u00A0    ·          ,  ¸   ·¸            ·  ·  .¸    ,¸  '      ·,¸ ",
-            "A0 20 20 20 20 B7 20 20 20 20 20 20 20 20 20 20 2C 20 20 B8 20 20 20 B7 B8 20 20 20 20 20 20 20 20 20 20 20 20 B7 20 20 B7 20 20 2E B8 20 20 20 20 2C B8 20 20 27 20 20 20 20 20 20 B7 2C B8 20");
+            "A0 20 20 20 20 B7 20 20 20 20 20 20 20 20 20 20 2C 20 20 B8 20 20 20 B7 B8 20 20 20 20 20 20 20 "
+            "20 20 20 20 20 B7 20 20 B7 20 20 2E B8 20 20 20 20 2C B8 20 20 27 20 20 20 20 20 20 B7 2C B8 "
+            "20");
         row(2, 69, "\u00A0      ';¸  ¸.·´,' ,' `·,,'`·,   '  ¸·´',      `,`·, ',`·,      `;`·,",
-            "A0 20 20 20 20 20 20 27 3B B8 20 20 B8 2E B7 B4 2C 27 20 2C 27 20 60 B7 2C 2C 27 60 B7 2C 20 20 20 27 20 20 B8 B7 B4 27 2C 20 20 20 20 20 20 60 2C 60 B7 2C 20 27 2C 60 B7 2C 20 20 20 20 20 20 60 3B 60 B7 2C");
+            "A0 20 20 20 20 20 20 27 3B B8 20 20 B8 2E B7 B4 2C 27 20 2C 27 20 60 B7 2C 2C 27 60 B7 2C 20 20 "
+            "20 27 20 20 B8 B7 B4 27 2C 20 20 20 20 20 20 60 2C 60 B7 2C 20 27 2C 60 B7 2C 20 20 20 20 20 20 "
+            "60 3B 60 B7 2C");
         row(3, 72, "\u00A0    ¸.' '·´    '-.,¸,.,' ;:: `·-·´    `·,¸ ,-'   '`,;   ',,¸,.·''   '·¸",
-            "A0 20 20 20 20 B8 2E 27 20 27 B7 B4 20 20 20 20 27 2D 2E 2C B8 2C 2E 2C 27 20 3B 3A 3A 20 60 B7 2D B7 B4 20 20 20 20 60 B7 2C B8 20 2C 2D 27 20 20 20 27 60 2C 3B 20 20 20 27 2C 2C B8 2C 2E B7 27 27 20 20 20 27 B7 B8");
+            "A0 20 20 20 20 B8 2E 27 20 27 B7 B4 20 20 20 20 27 2D 2E 2C B8 2C 2E 2C 27 20 3B 3A 3A 20 60 B7 "
+            "2D B7 B4 20 20 20 20 60 B7 2C B8 20 2C 2D 27 20 20 20 27 60 2C 3B 20 20 20 27 2C 2C B8 2C 2E B7 "
+            "27 27 20 20 20 27 B7 B8");
         row(4, 73, " ¸·´ ;;; ,'';    ;; ,·'     ;;;,'·,    ;;;;`'     , '   ,'\\     ;¦;¦;  ';",
-            "20 B8 B7 B4 20 3B 3B 3B 20 2C 27 27 3B 20 20 20 20 3B 3B 20 2C B7 27 20 20 20 20 20 3B 3B 3B 2C 27 B7 2C 20 20 20 20 3B 3B 3B 3B 60 27 20 20 20 20 20 2C 20 27 20 20 20 2C 27 5C 20 20 20 20 20 3B A6 3B A6 3B 20 20 27 3B");
+            "20 B8 B7 B4 20 3B 3B 3B 20 2C 27 27 3B 20 20 20 20 3B 3B 20 2C B7 27 20 20 20 20 20 3B 3B 3B 2C "
+            "27 B7 2C 20 20 20 20 3B 3B 3B 3B 60 27 20 20 20 20 20 2C 20 27 20 20 20 2C 27 5C 20 20 20 20 20 "
+            "3B A6 3B A6 3B 20 20 27 3B");
         row(5, 71, ",'    `·,   ',   ';;;;'     ;;;         ;;          ¸·´   `·,¸     '¸·´",
-            "2C 27 20 20 20 20 60 B7 2C 20 20 20 27 2C 20 20 20 27 3B 3B 3B 3B 27 20 20 20 20 20 3B 3B 3B 20 20 20 20 20 20 20 20 20 3B 3B 20 20 20 20 20 20 20 20 20 20 B8 B7 B4 20 20 20 60 B7 2C B8 20 20 20 20 20 27 B8 B7 B4");
+            "2C 27 20 20 20 20 60 B7 2C 20 20 20 27 2C 20 20 20 27 3B 3B 3B 3B 27 20 20 20 20 20 3B 3B 3B 20 "
+            "20 20 20 20 20 20 20 20 3B 3B 20 20 20 20 20 20 20 20 20 20 B8 B7 B4 20 20 20 60 B7 2C B8 20 20 "
+            "20 20 20 27 B8 B7 B4");
     }
     void flameBlockLines()
     {

@@ -24,9 +24,13 @@ private Q_SLOTS:
         QCOMPARE(help.windowTitle(), QStringLiteral("Glyphsmith   by Tavrin - Help File"));
         QVERIFY(help.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(help.windowFlags().testFlag(Qt::Tool));
-        const QStringList expected = {QStringLiteral("Glyphsmith ²·º"), QStringLiteral("Whats New!"),
-                                      QStringLiteral("Macro Compression"), QStringLiteral("Macro Projects"),
-                                      QStringLiteral("Effects"), QStringLiteral("Ascii Generator"), QString()};
+        const QStringList expected = {QStringLiteral("Glyphsmith ²·º"),
+                                      QStringLiteral("Whats New!"),
+                                      QStringLiteral("Macro Compression"),
+                                      QStringLiteral("Macro Projects"),
+                                      QStringLiteral("Effects"),
+                                      QStringLiteral("Ascii Generator"),
+                                      QString()};
         QStringList entries;
         for (int i = 0; i < help.List1()->count(); ++i)
             entries << help.List1()->item(i)->text();
@@ -50,8 +54,11 @@ private Q_SLOTS:
         QTest::newRow("projects") << 3 << QStringLiteral("This is for those Projects, like if u need")
                                   << QStringLiteral("=) Like i said, VERY useful.");
         QTest::newRow("effects") << 4 << QString()
-                                 << QStringLiteral(" There just a few useful things to use with your Macros.");
-        QTest::newRow("generator") << 5 << QStringLiteral("Generates some Ascii for you. For quick access just press F3!")
+                                 << QStringLiteral(
+                                        " There just a few useful things to use with your Macros.");
+        QTest::newRow("generator") << 5
+                                   << QStringLiteral(
+                                          "Generates some Ascii for you. For quick access just press F3!")
                                    << QStringLiteral("You will now get better generated Ascii! YaY!");
     }
     void choosingATopicShowsItsText()
@@ -126,8 +133,10 @@ private Q_SLOTS:
         QCOMPARE(about.windowTitle(), QStringLiteral("About Glyphsmith ²·º  by Tavrin"));
         QCOMPARE(about.lblTitle()->text(), QStringLiteral("Glyphsmith ²·º  by Tavrin"));
         QCOMPARE(about.lblVersion()->text(), QStringLiteral("Version " GLYPHSMITH_VERSION));
-        QVERIFY(about.lblDescription()->text().startsWith(QStringLiteral("Sup! Alright here is Version 2 of my Glyphsmith =).")));
-        QVERIFY(about.lblDescription()->text().endsWith(QStringLiteral("so here you are, a perfect glyphsmith to use =)")));
+        QVERIFY(about.lblDescription()->text().startsWith(
+            QStringLiteral("Sup! Alright here is Version 2 of my Glyphsmith =).")));
+        QVERIFY(about.lblDescription()->text().endsWith(
+            QStringLiteral("so here you are, a perfect glyphsmith to use =)")));
         QVERIFY(about.cmdOK()->isDefault());
         QVERIFY(about.isModal());
     }
@@ -160,7 +169,8 @@ private Q_SLOTS:
         QLabel *description = about.lblDescription();
         const int textBottom = description->y() + description->heightForWidth(description->width());
         QVERIFY2(textBottom < about.separatorY(),
-                 qPrintable(QStringLiteral("text to %1, separator at %2").arg(textBottom).arg(about.separatorY())));
+                 qPrintable(
+                     QStringLiteral("text to %1, separator at %2").arg(textBottom).arg(about.separatorY())));
         QVERIFY(description->heightForWidth(description->width()) <= description->height());
         QVERIFY(about.cmdOK()->geometry().top() > about.separatorY());
         if (pointSize > 0)
@@ -172,8 +182,9 @@ private Q_SLOTS:
         }
         QVERIFY(about.cmdOK()->sizeHint().width() <= about.cmdOK()->width());
         const QRect inside = about.rect();
-        for (QWidget *w : {static_cast<QWidget *>(about.lblTitle()), static_cast<QWidget *>(about.lblVersion()),
-                           static_cast<QWidget *>(description), static_cast<QWidget *>(about.cmdOK())})
+        for (QWidget *w :
+             {static_cast<QWidget *>(about.lblTitle()), static_cast<QWidget *>(about.lblVersion()),
+              static_cast<QWidget *>(description), static_cast<QWidget *>(about.cmdOK())})
             QVERIFY(inside.contains(w->geometry()));
     }
 

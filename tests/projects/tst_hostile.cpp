@@ -63,9 +63,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("200 MB") << "huge.gly" << "the file is 200.0 MB, and files of more than 64 MB are not opened";
-        QTest::newRow("pipe") << "pipe" << "it is a device or a pipe, not a file";
-        QTest::newRow("device") << "/dev/zero" << "it is a device or a pipe, not a file";
+        QTest::newRow("200 MB") << "huge.gly"
+                                << "the file is 200.0 MB, and files of more than 64 MB are not opened";
+        QTest::newRow("pipe") << "pipe"
+                              << "it is a device or a pipe, not a file";
+        QTest::newRow("device") << "/dev/zero"
+                                << "it is a device or a pipe, not a file";
     }
     void projectFilesThatAreNotRead()
     {
@@ -108,7 +111,6 @@ private Q_SLOTS:
         QCOMPARE(QDir(fs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"old.mrp"});
     }
-
 };
 
 GLYPHSMITH_TEST(TestHostileProjects)

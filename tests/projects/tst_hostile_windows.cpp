@@ -244,10 +244,11 @@ private Q_SLOTS:
         QVERIFY(prompter.questions.isEmpty());
         QCOMPARE(prompter.messages.size(), 1);
         QCOMPARE(prompter.messages[0].text,
-                 QStringLiteral("\"%1\" names 1000 macros of 31000 MB in all. Opening them as windows would take "
-                                "about 124157 MB of memory, more than the 1024 MB that Open a Macro Project takes "
-                                "for one project, so nothing was opened. Preview a Macro Project shows them one at "
-                                "a time.")
+                 QStringLiteral(
+                     "\"%1\" names 1000 macros of 31000 MB in all. Opening them as windows would take "
+                     "about 124157 MB of memory, more than the 1024 MB that Open a Macro Project takes "
+                     "for one project, so nothing was opened. Preview a Macro Project shows them one at "
+                     "a time.")
                      .arg(displayPath(path("huge.mrp"))));
         QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
     }

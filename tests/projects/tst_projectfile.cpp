@@ -35,14 +35,14 @@ private Q_SLOTS:
         QTest::newRow("blank pieces dropped") << QByteArray(",, ,a,  ,") << true << QStringList{"a"};
         QTest::newRow("only spaces are trimmed")
             << QByteArray("\ta\t,b") << true << QStringList{"\ta\t", "b"};
-        QTest::newRow("one path per line")
-            << QByteArray("C:\\a.gly,\r\nC:\\b.gly,\r\n") << true
-            << QStringList{"C:\\a.gly", "\r\nC:\\b.gly", "\r\n"};
-        QTest::newRow("path with a comma") << QByteArray("C:\\a,b.gly,") << true << QStringList{"C:\\a", "b.gly"};
+        QTest::newRow("one path per line") << QByteArray("C:\\a.gly,\r\nC:\\b.gly,\r\n") << true
+                                           << QStringList{"C:\\a.gly", "\r\nC:\\b.gly", "\r\n"};
+        QTest::newRow("path with a comma")
+            << QByteArray("C:\\a,b.gly,") << true << QStringList{"C:\\a", "b.gly"};
         QTest::newRow("duplicates kept in order")
             << QByteArray("b,a,b,a,") << true << QStringList{"b", "a", "b", "a"};
-        QTest::newRow("high characters")
-            << QByteArray("C:\\\xC9t\xE9\\\xB7\xB4\xAF.gly,") << true << QStringList{QString::fromUtf8("C:\\Été\\·´¯.gly")};
+        QTest::newRow("high characters") << QByteArray("C:\\\xC9t\xE9\\\xB7\xB4\xAF.gly,") << true
+                                         << QStringList{QString::fromUtf8("C:\\Été\\·´¯.gly")};
     }
     void read()
     {
@@ -64,8 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("none") << QStringList() << QByteArray();
         QTest::newRow("one") << QStringList{"C:\\x.gly"} << QByteArray("C:\\x.gly,");
-        QTest::newRow("two")
-            << QStringList{"C:\\Macros\\a.gly", "C:\\Macros\\b.gly"} << QByteArray("C:\\Macros\\a.gly,C:\\Macros\\b.gly,");
+        QTest::newRow("two") << QStringList{"C:\\Macros\\a.gly", "C:\\Macros\\b.gly"}
+                             << QByteArray("C:\\Macros\\a.gly,C:\\Macros\\b.gly,");
         QTest::newRow("duplicates and high characters")
             << QStringList{QString::fromUtf8("C:\\Été.gly"), "C:\\a.gly", QString::fromUtf8("C:\\Été.gly")}
             << QByteArray("C:\\\xC9t\xE9.gly,C:\\a.gly,C:\\\xC9t\xE9.gly,");
@@ -136,13 +136,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("reason");
         QTest::newRow("outside Windows-1252") << QString::fromUtf8("C:\\中文.gly") << "holds characters";
-        QTest::newRow("comma") << "C:\\a,b.gly" << "holds a comma";
-        QTest::newRow("space at the end") << "C:\\sp.gly " << "starts or ends with a space";
-        QTest::newRow("space at the start") << " C:\\sp.gly" << "starts or ends with a space";
-        QTest::newRow("only spaces") << "   " << "starts or ends with a space";
-        QTest::newRow("line feed") << "C:\\a\nb.gly" << "holds a line break";
-        QTest::newRow("carriage return") << "C:\\a\rb.gly" << "holds a line break";
-        QTest::newRow("empty") << "" << "is empty";
+        QTest::newRow("comma") << "C:\\a,b.gly"
+                               << "holds a comma";
+        QTest::newRow("space at the end") << "C:\\sp.gly "
+                                          << "starts or ends with a space";
+        QTest::newRow("space at the start") << " C:\\sp.gly"
+                                            << "starts or ends with a space";
+        QTest::newRow("only spaces") << "   "
+                                     << "starts or ends with a space";
+        QTest::newRow("line feed") << "C:\\a\nb.gly"
+                                   << "holds a line break";
+        QTest::newRow("carriage return") << "C:\\a\rb.gly"
+                                         << "holds a line break";
+        QTest::newRow("empty") << ""
+                               << "is empty";
     }
     void unstorableEntryIsRefused()
     {

@@ -84,14 +84,23 @@ public:
     const frmMain *main = nullptr;
     QList<QStringList> titleBarsAtMessages;
 
-    bool showOpen(QWidget *parent, CommonDialog &dialog) override { return scripted.showOpen(parent, dialog); }
-    bool showSave(QWidget *parent, CommonDialog &dialog) override { return scripted.showSave(parent, dialog); }
+    bool showOpen(QWidget *parent, CommonDialog &dialog) override
+    {
+        return scripted.showOpen(parent, dialog);
+    }
+    bool showSave(QWidget *parent, CommonDialog &dialog) override
+    {
+        return scripted.showSave(parent, dialog);
+    }
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override
     {
         titleBarsAtMessages.append(titleBars(*main));
         scripted.message(parent, text, icon, caption);
     }
-    SaveChoice askToSave(QWidget *parent, const QString &name) override { return scripted.askToSave(parent, name); }
+    SaveChoice askToSave(QWidget *parent, const QString &name) override
+    {
+        return scripted.askToSave(parent, name);
+    }
 };
 
 QStringList listEntries(const QListWidget *list)
@@ -326,9 +335,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
         QTest::newRow("outside Windows-1252") << QStringLiteral("\u0436.gly") << "holds characters";
-        QTest::newRow("comma") << "a,b.gly" << "holds a comma";
-        QTest::newRow("space at the end") << "sp.gly " << "starts or ends with a space";
-        QTest::newRow("line break") << "two\nlines.gly" << "holds a line break";
+        QTest::newRow("comma") << "a,b.gly"
+                               << "holds a comma";
+        QTest::newRow("space at the end") << "sp.gly "
+                                          << "starts or ends with a space";
+        QTest::newRow("line break") << "two\nlines.gly"
+                                    << "holds a line break";
     }
     void makeRefusesPathsAProjectCannotHold()
     {

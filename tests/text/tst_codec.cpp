@@ -55,9 +55,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("first");
-        QTest::newRow("C1 control without a byte") << QStringLiteral("a\u0080b") << QByteArray("a?b") << 1 << 1;
+        QTest::newRow("C1 control without a byte")
+            << QStringLiteral("a\u0080b") << QByteArray("a?b") << 1 << 1;
         QTest::newRow("CJK") << QStringLiteral("\u00B7\u4E2D\u6587") << QByteArray("\xB7??") << 2 << 1;
-        QTest::newRow("emoji is one character") << QStringLiteral("x\U0001F600y\u2603") << QByteArray("x?y?") << 2 << 1;
+        QTest::newRow("emoji is one character")
+            << QStringLiteral("x\U0001F600y\u2603") << QByteArray("x?y?") << 2 << 1;
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?") << 1 << 0;
         QTest::newRow("all mappable") << QStringLiteral("\u20AC\u2039") << QByteArray("\x80\x8B") << 0 << -1;
     }

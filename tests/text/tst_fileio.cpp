@@ -75,12 +75,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal"); // empty: written into
-        QTest::newRow("null device") << "null" << "";
-        QTest::newRow("full device") << "full" << "No space left on device";
-        QTest::newRow("pipe with a reader") << "pipe+reader" << "";
-        QTest::newRow("pipe without a reader") << "pipe" << "it is a pipe that no program reads";
-        QTest::newRow("disk device") << "disk" << "it is a disk device, not a file";
-        QTest::newRow("folder") << "folder" << "it is a folder, not a file";
+        QTest::newRow("null device") << "null"
+                                     << "";
+        QTest::newRow("full device") << "full"
+                                     << "No space left on device";
+        QTest::newRow("pipe with a reader") << "pipe+reader"
+                                            << "";
+        QTest::newRow("pipe without a reader") << "pipe"
+                                               << "it is a pipe that no program reads";
+        QTest::newRow("disk device") << "disk"
+                                     << "it is a disk device, not a file";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder, not a file";
     }
     void notRegularFilesAreNeverReplaced()
     {
@@ -92,7 +98,9 @@ private Q_SLOTS:
         if (kind == "null" || kind == "full" || kind == "disk") {
             if (!isRoot())
                 QSKIP("making device nodes needs root");
-            const dev_t device = kind == "null" ? makedev(1, 3) : kind == "full" ? makedev(1, 7) : makedev(7, 0);
+            const dev_t device = kind == "null"   ? makedev(1, 3)
+                                 : kind == "full" ? makedev(1, 7)
+                                                  : makedev(7, 0);
             made = ::mknod(name.constData(), (kind == "disk" ? S_IFBLK : S_IFCHR) | 0666, device);
         } else if (kind.startsWith("pipe")) {
             made = ::mkfifo(name.constData(), 0600);
@@ -191,8 +199,8 @@ private Q_SLOTS:
             QCOMPARE(::link(native(file).constData(), native(fs.filePath("link.gly")).constData()), 0);
         QString error;
         QVERIFY(!writeWholeFile(file, QByteArray(2 * SmallFileSystem::kCapacity, '\xB7'), &error));
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot write \"%1\": No space left on device")
-                                      .arg(displayPath(file))),
+        QVERIFY2(error.startsWith(
+                     QStringLiteral("Cannot write \"%1\": No space left on device").arg(displayPath(file))),
                  qPrintable(error));
         if (linked)
             QVERIFY2(error.contains("its old contents were put back"), qPrintable(error));
