@@ -10,7 +10,7 @@ packages=(
   fonts-liberation fontconfig
   libbenchmark-dev hyperfine locales
   xvfb xauth imagemagick xdotool
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream shared-mime-info dpkg-dev groff-base file
 )
 
