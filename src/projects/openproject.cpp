@@ -21,7 +21,7 @@ namespace {
 // Enough lines to see what went wrong without a message taller than the screen.
 constexpr qsizetype kMaxListedFailures = 20;
 
-// How many windows open between two looks at the progress bar.
+// How many windows a large project opens between two looks at the progress bar.
 constexpr int kRunOfWindows = 250;
 
 QString megabytes(qint64 bytes)
@@ -101,11 +101,14 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     }
     entries->addItems(read.entries);
 
-    // A long project opens in runs of windows with a progress bar between them, which
-    // can stop it; the windows opened until then stay.
+    // A project of more windows than that opens in runs of windows with a progress bar
+    // between them, which can stop it; the windows opened until then stay. A smaller
+    // one opens in one run, which is quickest.
     const int total = entries->count();
+    const bool large = total > kManyOpenedMacros;
+    const int run = large ? kRunOfWindows : total;
     std::unique_ptr<QProgressDialog> progress;
-    if (total > kRunOfWindows) {
+    if (large) {
         progress = std::make_unique<QProgressDialog>(
             QStringLiteral("Opening the macros of \"%1\"...").arg(displayPath(path)), QStringLiteral("Stop"),
             0, total, parent);
@@ -117,7 +120,7 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     }
     QStringList unreadable;
     for (int from = 0; from < total;) {
-        const int to = qMin(total, from + kRunOfWindows);
+        const int to = qMin(total, from + run);
         bool spent = false;
         {
             // No message may show while the batch lives: the captions come back at its end.

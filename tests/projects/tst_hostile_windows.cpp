@@ -192,13 +192,14 @@ private Q_SLOTS:
     // The progress bar's Stop ends the run between two runs of windows; what opened stays.
     void openProjectStopsWhenAsked()
     {
-        const int count = 1000;
+        const int count = int(kManyOpenedMacros + 1);
         QVERIFY(writeFile(path("good.gly"), "good\r\n"));
         QByteArray bytes;
         for (int i = 0; i < count; ++i)
             bytes += cp1252::encode(path("good.gly")).bytes + ',';
         QVERIFY(writeFile(path("stop.mrp"), bytes));
         ScriptedPrompter prompter;
+        prompter.askAnswers = {true};
         frmMain main(&prompter);
         main.load(false);
         main.show();
