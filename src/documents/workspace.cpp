@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
@@ -118,11 +117,12 @@ void Workspace::placeNewWindow(QMdiSubWindow *window)
 {
     // New windows cascade from the top left of the visible workspace, one title bar
     // further each time, and start again at the top left when the next step would
-    // leave the visible area.
-    if (!isVisible() && window->window() && window->window()->layout()) {
-        // Before the main window is first shown its layout has not run, and the
-        // workspace has no size yet: lay it out at the window's size now.
-        window->window()->layout()->activate();
+    // leave the visible area. Before the workspace is first shown it has no size of
+    // its own yet: its windows are placed again when it shows.
+    if (!isVisible()) {
+        window->setGeometry(QRect(QPoint(0, 0), kDocumentSize));
+        m_placedBeforeShown.append(window);
+        return;
     }
     const QSize space = viewport()->size();
     const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
@@ -136,6 +136,15 @@ void Workspace::placeNewWindow(QMdiSubWindow *window)
     }
     ++m_nextCascadeStep;
     window->setGeometry(QRect(at, size));
+}
+
+void Workspace::showEvent(QShowEvent *event)
+{
+    QMdiArea::showEvent(event);
+    for (const QPointer<QMdiSubWindow> &window : std::exchange(m_placedBeforeShown, {})) {
+        if (window)
+            placeNewWindow(window);
+    }
 }
 
 Workspace::Batch::Batch(Workspace &workspace)

@@ -90,6 +90,7 @@ Q_SIGNALS:
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void placeNewWindow(QMdiSubWindow *window);
@@ -97,6 +98,8 @@ private:
 
     int m_documentCount = 0;
     int m_nextCascadeStep = 0; ///< where the next new document window goes, in title bars
+    // Windows made before the workspace was first shown, placed again when it shows.
+    QList<QPointer<QMdiSubWindow>> m_placedBeforeShown;
     std::function<bool(frmDocument *)> m_closeQuestion;
 
     bool m_inBatch = false;

@@ -301,8 +301,11 @@ private Q_SLOTS:
         }
         QVERIFY(!main->workspace()->horizontalScrollBar()->isVisible());
         QVERIFY(!main->workspace()->verticalScrollBar()->isVisible());
-        // They cascade: the second window is below and right of the first.
+        // They cascade: the second window is below and right of the first; the first,
+        // made before the main window showed, is as large as the others.
         QVERIFY(places.size() > 2 && places[1].x() > places[0].x() && places[1].y() > places[0].y());
+        const QList<QMdiSubWindow *> windows = main->workspace()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(windows[0]->size(), windows[1]->size());
     }
 
     // Taking the focus never chooses an item of a list.
