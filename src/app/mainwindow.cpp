@@ -2,7 +2,6 @@
 
 #include "app/eventwait.h"
 #include "app/filedrop.h"
-#include "app/palettebar.h"
 #include "app/prompter.h"
 #include "app/resources.h"
 #include "app/scratchtext.h"
@@ -22,13 +21,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
-
-#include <utility>
 
 namespace glyphsmith {
 namespace {
@@ -207,9 +202,6 @@ void frmMain::createToolBars()
     addToolBarBreak(Qt::TopToolBarArea);
 
     m_Toolbar1 = new PaletteBar(this);
-    m_List1 = m_Toolbar1->List1();
-    m_List2 = m_Toolbar1->List2();
-    m_Text1 = m_Toolbar1->Text1();
     connect(m_Toolbar1, &PaletteBar::itemDoubleClicked, this, &frmMain::List1_DblClick);
     addToolBar(Qt::TopToolBarArea, m_Toolbar1);
 }
@@ -237,10 +229,7 @@ void frmMain::MDIForm_MouseMove()
 }
 
 // ---------------------------------------------------------------------------------------
-// Files and the clipboard
-
-// ---------------------------------------------------------------------------------------
-// Files dropped on the window
+// Files dropped on the window, and the clipboard
 
 void frmMain::openDroppedFiles(const QStringList &paths)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/eventwait.h"
+#include "app/palettebar.h"
 #include "app/statusbar.h"
 #include "commondialog.h"
 #include "documents/documentfiles.h"
@@ -32,10 +33,7 @@ class Form2;
 class Form3;
 class Form4;
 class frmHelp;
-class PaletteBar;
 class ScratchText;
-class StatusBar;
-class Workspace;
 
 /// The main window: the workspace of document windows with its menus, the toolbar, the
 /// glyph palette bar and the status bar. Every command of the program starts here.
@@ -71,11 +69,11 @@ public:
     CommonDialog &dlgCommonDialog() { return m_dlgCommonDialog; }
 
     /// The glyph palette, on the palette bar.
-    QListWidget *List1() const { return m_List1; }
+    QListWidget *List1() const { return m_Toolbar1->List1(); }
     /// Hidden: the entries of the macro project opened last.
-    QListWidget *List2() const { return m_List2; }
+    QListWidget *List2() const { return m_Toolbar1->List2(); }
     /// The hidden working buffer of the effects; after an effect it holds the document's text.
-    ScratchText *Text1() const { return m_Text1; }
+    ScratchText *Text1() const { return m_Toolbar1->Text1(); }
     /// The workspace of the document windows.
     Workspace *workspace() const { return m_workspace; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
@@ -163,9 +161,6 @@ private:
     DocumentFiles m_documentFiles;
     QToolBar *m_tbToolBar = nullptr;
     PaletteBar *m_Toolbar1 = nullptr;
-    QListWidget *m_List1 = nullptr;
-    QListWidget *m_List2 = nullptr;
-    ScratchText *m_Text1 = nullptr;
     StatusBar *m_sbStatusBar = nullptr;
     QMenu *m_mnuWindow = nullptr;
     QList<QAction *> m_windowFixedActions;

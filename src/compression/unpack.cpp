@@ -1,6 +1,7 @@
 #include "unpack.h"
 
 #include "text/codec.h"
+#include "text/descriptors.h"
 #include "text/fileio.h"
 
 #include <QDir>
@@ -31,11 +32,6 @@ namespace glyphsmith {
 namespace {
 
 constexpr QByteArrayView kCrLf = "\r\n";
-
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 QString cannotWrite(const QString &path, const QString &reason)
 {
@@ -157,23 +153,6 @@ bool planTargets(int dir, const QString &folder, const QList<ArchiveRecord> &rec
     return true;
 }
 
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Makes a new temporary file in the folder that holds the record's text, flushed to the
 // disk. Returns 0, or the system's reason.
 int writeTemporary(int dir, Target &t, QByteArrayView content)
@@ -199,8 +178,10 @@ int writeTemporary(int dir, Target &t, QByteArrayView content)
             (void)::fchown(fd, t.old.st_uid, t.old.st_gid);
         (void)::fchmod(fd, t.old.st_mode & 0777);
     }
-    if (!writeAll(fd, content) || !writeAll(fd, kCrLf))
-        return errno;
+    if (const int code = writeAllTo(fd, content); code != 0)
+        return code;
+    if (const int code = writeAllTo(fd, kCrLf); code != 0)
+        return code;
     return file.close();
 }
 

@@ -1,5 +1,7 @@
 #include "fileio.h"
 
+#include "text/descriptors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,11 +90,6 @@ const QString kNotAFile = QStringLiteral("it is a device or a pipe, not a file")
 
 #ifdef Q_OS_UNIX
 
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 int openRetrying(const char *path, int flags, mode_t mode = 0)
 {
     int fd;
@@ -142,24 +139,6 @@ bool openForReading(QFile *file, const QString &path, QString *error, bool strea
     return true;
 }
 
-bool writeAll(int fd, const char *data, qsizetype size, off_t offset, bool positioned, int *code)
-{
-    while (size > 0) {
-        const size_t piece = size_t(std::min<qsizetype>(size, qsizetype(1) << 30));
-        const ssize_t n = positioned ? ::pwrite(fd, data, piece, offset) : ::write(fd, data, piece);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
 // The file a chain of symbolic links ends at: `path` itself when it is no link. Links
 // in the folders on the way are the system's to follow.
 bool followLinks(const QByteArray &path, QByteArray *target, int *code)
@@ -201,7 +180,7 @@ bool writeIntoStream(const QByteArray &target, QByteArrayView data, const std::f
     else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         code = EAGAIN; // it was changed for a file while it was opened: nothing is written
     else
-        writeAll(fd, data.data(), data.size(), 0, false, &code);
+        code = writeAllTo(fd, data);
     if (::close(fd) != 0 && code == 0 && errno != EINTR)
         code = errno;
     if (code == EAGAIN)
@@ -245,19 +224,17 @@ bool writeInPlace(const QByteArray &target, const struct stat &seen, QByteArrayV
         }
         done += n;
     }
-    int code = 0;
-    if (writeAll(fd, data.data(), data.size(), 0, true, &code) && ::ftruncate(fd, data.size()) == 0 &&
-        ::fdatasync(fd) == 0) {
+    int code = writeAllTo(fd, data, 0);
+    if (code == 0 && ::ftruncate(fd, data.size()) == 0 && ::fdatasync(fd) == 0) {
         if (::close(fd) == 0 || errno == EINTR)
             return true;
         return fail(systemReason(errno));
     }
     if (code == 0)
         code = errno;
-    int putBack = 0;
-    if (!writeAll(fd, old.constData(), old.size(), 0, true, &putBack) || ::ftruncate(fd, old.size()) != 0 ||
-        ::fdatasync(fd) != 0)
-        putBack = putBack ? putBack : errno;
+    int putBack = writeAllTo(fd, old, 0);
+    if (putBack == 0 && (::ftruncate(fd, old.size()) != 0 || ::fdatasync(fd) != 0))
+        putBack = errno;
     ::close(fd);
     if (putBack)
         return fail(QStringLiteral("%1, and its old contents could not be put back: %2")
@@ -307,7 +284,7 @@ bool replaceAtomically(const QByteArray &target, const struct stat *old, QByteAr
             code = 0;
     }
     if (code == 0)
-        writeAll(fd, data.data(), data.size(), 0, false, &code);
+        code = writeAllTo(fd, data);
     if (code == 0 && ::fdatasync(fd) != 0)
         code = errno;
     if (::close(fd) != 0 && code == 0 && errno != EINTR)
