@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #ifdef GLYPHSMITH_TEST_GUI
 #include "app/appstyle.h"
 
@@ -38,6 +40,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool makeThingsNotRead(const QString &folder)
+{
+    const QDir dir(folder);
+    QFile huge(dir.filePath(QStringLiteral("huge.gly")));
+    return ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600) == 0 &&
+           huge.open(QIODevice::WriteOnly) && huge.resize(qint64(200) << 20);
 }
 
 } // namespace glyphsmith::testing

@@ -30,6 +30,10 @@ QByteArray readFile(const QString &path);
 /// Writes `bytes` to a file, replacing it; false when that fails.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
 
+/// Makes in `folder` two things that are not read whole: "pipe", a pipe without a
+/// writer, and "huge.gly", a sparse file of 200 MB. False when that fails.
+[[nodiscard]] bool makeThingsNotRead(const QString &folder);
+
 } // namespace glyphsmith::testing
 
 #define GLYPHSMITH_TEST(Class)                                                                               \

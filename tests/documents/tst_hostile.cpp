@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 using namespace glyphsmith;
 using glyphsmith::testing::SmallFileSystem;
 
@@ -34,10 +32,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
-        QFile huge(path("huge.gly"));
-        QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(qint64(200) << 20)); // sparse
+        QVERIFY(testing::makeThingsNotRead(m_dir.path()));
     }
 
     void documentsThatAreNotRead_data() { testing::documentsNotReadRows(); }

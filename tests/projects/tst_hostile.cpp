@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 using namespace glyphsmith;
 using glyphsmith::testing::hostile;
 using glyphsmith::testing::hostileProjectRows;
@@ -39,11 +37,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(writeFile(path("good.gly"), "\xAB good \xBB\r\n"));
-        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
         QVERIFY(QDir(m_dir.path()).mkdir("folder"));
-        QFile huge(path("huge.gly"));
-        QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(qint64(200) << 20)); // sparse
+        QVERIFY(testing::makeThingsNotRead(m_dir.path()));
     }
 
     void hostileProjects_data() { hostileProjectRows(); }
