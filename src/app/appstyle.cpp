@@ -45,6 +45,10 @@ void setUpApplication()
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)
         return;
+    // The settings live in ~/.config/glyphsmith/glyphsmith.conf and the recovery copies
+    // under ~/.local/share/glyphsmith/glyphsmith, whatever the program file is called.
+    QCoreApplication::setOrganizationName(QStringLiteral("glyphsmith"));
+    QCoreApplication::setApplicationName(QStringLiteral("glyphsmith"));
     loadResources();
     useSharedIconStyle();
     QApplication::setFont(defaultControlFont());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -57,6 +58,15 @@ int main(int argc, char *argv[])
     // The tests drive real windows without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings, recovery copies and caches go to a folder of this run, never the user's.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        qputenv(name, QFile::encodeName(folder));
+    }
     TestApp app(argc, argv);
 #ifdef GLYPHSMITH_TEST_GUI
     glyphsmith::setUpApplication(); // as the program starts
