@@ -29,7 +29,8 @@ int answer(const glyphsmith::StartArguments &arguments)
 
 } // namespace
 
-// Start-up: the one main window, loaded (splash, first document, palette), then shown.
+// Start-up: the one main window, loaded (splash unless --no-splash, first document,
+// palette), then shown.
 // Files named on the command line (as a file manager passes them) open as dropped files do.
 int main(int argc, char *argv[])
 {
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     glyphsmith::setUpApplication();
     glyphsmith::frmMain window;
-    window.load();
+    window.load(arguments.showSplash);
     window.show();
     if (!arguments.files.isEmpty())
         window.openDroppedFiles(arguments.files);

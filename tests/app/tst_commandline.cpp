@@ -18,31 +18,39 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("nothing") << QStringList{} << int(Action::Run) << QStringList{};
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("nothing") << QStringList{} << int(Action::Run) << QStringList{} << true;
         QTest::newRow("files") << QStringList{"a.gly", "set.mrp"} << int(Action::Run)
-                               << QStringList{"a.gly", "set.mrp"};
-        QTest::newRow("--help") << QStringList{"--help"} << int(Action::Help) << QStringList{};
+                               << QStringList{"a.gly", "set.mrp"} << true;
+        QTest::newRow("--help") << QStringList{"--help"} << int(Action::Help) << QStringList{} << true;
         QTest::newRow("-h among files")
-            << QStringList{"a.gly", "-h"} << int(Action::Help) << QStringList{"a.gly"};
-        QTest::newRow("--version") << QStringList{"--version"} << int(Action::Version) << QStringList{};
+            << QStringList{"a.gly", "-h"} << int(Action::Help) << QStringList{"a.gly"} << true;
+        QTest::newRow("--version") << QStringList{"--version"} << int(Action::Version) << QStringList{}
+                                   << true;
         QTest::newRow("unknown option")
-            << QStringList{"--bogus", "a.gly"} << int(Action::UsageError) << QStringList{};
+            << QStringList{"--bogus", "a.gly"} << int(Action::UsageError) << QStringList{} << true;
         QTest::newRow("the toolkit's options")
             << QStringList{"-style", "fusion", "a.gly", "-reverse", "--platform", "xcb"} << int(Action::Run)
-            << QStringList{"a.gly"};
+            << QStringList{"a.gly"} << true;
         QTest::newRow("after -- everything is a file")
-            << QStringList{"--", "--help", "-x"} << int(Action::Run) << QStringList{"--help", "-x"};
+            << QStringList{"--", "--help", "-x"} << int(Action::Run) << QStringList{"--help", "-x"} << true;
+        QTest::newRow("--no-splash") << QStringList{"a.gly", "--no-splash"} << int(Action::Run)
+                                     << QStringList{"a.gly"} << false;
+        QTest::newRow("--no-splash as a file after --")
+            << QStringList{"--", "--no-splash"} << int(Action::Run) << QStringList{"--no-splash"} << true;
     }
     void arguments()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, action);
         QFETCH(QStringList, files);
+        QFETCH(bool, splash);
         const StartArguments parsed =
             parseStartArguments(QStringList{QStringLiteral("/usr/bin/glyphsmith")} + arguments);
         QCOMPARE(int(parsed.action), action);
         if (parsed.action != Action::UsageError)
             QCOMPARE(parsed.files, files);
+        QCOMPARE(parsed.showSplash, splash);
     }
 
     // The program itself, without a display: help and the version print and end; an
