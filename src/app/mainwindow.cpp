@@ -115,7 +115,8 @@ void frmMain::createActions()
     addCommand(file, "mnuFileOpen", QStringLiteral("&Open..."), &frmMain::mnuFileOpen_Click,
                QKeySequence(Qt::CTRL | Qt::Key_O));
     addSeparator(file, "mnuFileBar0");
-    addCommand(file, "mnuFileSave", QStringLiteral("&Save"), &frmMain::mnuFileSave_Click);
+    addCommand(file, "mnuFileSave", QStringLiteral("&Save"), &frmMain::mnuFileSave_Click,
+               QKeySequence(Qt::CTRL | Qt::Key_S));
     addSeparator(file, "sep1");
     addCommand(file, "mnuFileExit", QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
 

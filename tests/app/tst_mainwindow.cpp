@@ -407,7 +407,7 @@ private Q_SLOTS:
         row("mnuFile", "&File");
         row("mnuFileNew", "&New", QKeySequence(QStringLiteral("Ctrl+N")));
         row("mnuFileOpen", "&Open...", QKeySequence(QStringLiteral("Ctrl+O")));
-        row("mnuFileSave", "&Save");
+        row("mnuFileSave", "&Save", QKeySequence(QStringLiteral("Ctrl+S")));
         row("mnuFileExit", "E&xit");
         row("mnuEdit", "&Edit");
         row("mnuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
@@ -473,6 +473,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << "mnuFileNew";
         QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "mnuFileOpen";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "mnuFileSave";
         QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuEditCut";
         QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "mnuEditCopy";
         QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "mnuEditPaste";
