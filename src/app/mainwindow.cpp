@@ -8,6 +8,7 @@
 #include "app/splashwindow.h"
 #include "app/statusbar.h"
 #include "documents/documenteditor.h"
+#include "documents/documentfile.h"
 #include "documents/documentfiles.h"
 #include "documents/documentwindow.h"
 #include "documents/workspace.h"
@@ -61,10 +62,19 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     new FileDropTarget(this, [this](const QStringList &paths) { openDroppedFiles(paths); });
 
     // The design's size, centred on the screen; the bars and the workspace let the
-    // window shrink to it, and a smaller size is the user's to choose.
+    // window shrink to it, and a smaller size is the user's to choose. After the first
+    // clean exit the window comes back as the user left it, palette and all.
     resize(kDesignClientSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    if (const QByteArray geometry = m_memory.mainWindowGeometry(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const int rows = m_memory.paletteRows(); rows > 0)
+        m_Toolbar1->setRows(rows);
+
+    // The file dialogs start in the folder of the file opened or saved last.
+    m_dlgCommonDialog.InitDir = m_memory.lastFolder();
+    m_documentFiles.setFileUsedHandler([this](const QString &path) { rememberFile(path); });
 }
 
 frmMain::~frmMain()
@@ -114,6 +124,9 @@ void frmMain::createActions()
                QKeySequence(Qt::CTRL | Qt::Key_N));
     addCommand(file, "mnuFileOpen", QStringLiteral("&Open..."), &frmMain::mnuFileOpen_Click,
                QKeySequence(Qt::CTRL | Qt::Key_O));
+    QMenu *recent = addMenu(file, "mnuFileRecent", QStringLiteral("Recent Files"));
+    connect(new RecentFilesMenu(recent, m_memory), &RecentFilesMenu::fileChosen, this,
+            &frmMain::openRecentFile);
     addSeparator(file, "mnuFileBar0");
     addCommand(file, "mnuFileSave", QStringLiteral("&Save"), &frmMain::mnuFileSave_Click,
                QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -242,7 +255,8 @@ void frmMain::openDroppedFiles(const QStringList &paths)
                                     .arg(displayPath(path)),
                                 Prompter::Icon::Warning);
         } else if (info.suffix().compare(QLatin1String("mrp"), Qt::CaseInsensitive) == 0) {
-            openMacroProjectFile(openProjectContext(), path);
+            if (openMacroProjectFile(openProjectContext(), path))
+                rememberFile(path);
         } else {
             // No window is made once the document counter is spent.
             const int opened = DocumentCount();
@@ -252,6 +266,26 @@ void frmMain::openDroppedFiles(const QStringList &paths)
                 document->setWindowTitle(path);
         }
     }
+}
+
+void frmMain::openRecentFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        // The message a read gives for a file that is not there.
+        QByteArray text;
+        QString error;
+        if (!readDocumentFile(path, &text, &error))
+            m_prompter->message(this, error, Prompter::Icon::Warning);
+        m_memory.removeRecentFile(path);
+        return;
+    }
+    openDroppedFiles({path});
+}
+
+void frmMain::rememberFile(const QString &path)
+{
+    m_memory.addRecentFile(path);
+    m_dlgCommonDialog.InitDir = m_memory.lastFolder();
 }
 
 void frmMain::mnuEditCut_Click()
@@ -313,6 +347,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     }
     // From here on nothing asks again: every window goes, the tool windows too.
     m_closing = true;
+    m_memory.setMainWindowGeometry(saveGeometry());
+    m_memory.setPaletteRows(m_Toolbar1->rows());
     m_toolWindows.closeAll();
     event->accept();
 }
@@ -397,7 +433,8 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::mnuProjecto_Click()
 {
-    openMacroProject(openProjectContext());
+    if (openMacroProject(openProjectContext()))
+        rememberFile(m_dlgCommonDialog.FileName);
 }
 
 OpenProjectContext frmMain::openProjectContext()

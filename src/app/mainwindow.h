@@ -2,6 +2,7 @@
 
 #include "app/eventwait.h"
 #include "app/palettebar.h"
+#include "app/programmemory.h"
 #include "app/statusbar.h"
 #include "commondialog.h"
 #include "documents/documentfiles.h"
@@ -88,6 +89,13 @@ public:
     /// with its path, as Open does. A folder is not opened; a message says so.
     void openDroppedFiles(const QStringList &paths);
 
+    /// Opens a file of File > Recent Files as Open or Open a Macro Project would. A file
+    /// that is no longer there is named in a message and leaves the list.
+    void openRecentFile(const QString &path);
+
+    /// What the program keeps between runs: recent files, geometry, last folder.
+    ProgramMemory &memory() { return m_memory; }
+
     /// Writes the active document's text and CR LF to a file. False, after saying why,
     /// when there is no active document or the write fails.
     bool CloseFile(const QString &path) { return m_documentFiles.write(path); }
@@ -152,6 +160,10 @@ private:
     /// dialog and List2.
     OpenProjectContext openProjectContext();
 
+    /// A document or project was opened or saved: it goes first in Recent Files.
+    void rememberFile(const QString &path);
+
+    ProgramMemory m_memory;
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter;
     ToolWindowSet m_toolWindows;

@@ -5,16 +5,18 @@
 #include "app/scratchtext.h"
 #include "text/codec.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 namespace glyphsmith {
 namespace {
 
-// Rows the palette shows at once; its fifteen columns fill top to bottom and scroll sideways.
-constexpr int kPaletteRows = 2;
+// The palette's fifteen columns fill top to bottom and scroll sideways.
 constexpr int kPaletteColumns = 15;
+constexpr int kGripHeight = 5;
 constexpr int kPaletteWidth = 633; // 9495 twips
 
 // Draws each palette item inside its own column, as a column list does: a fragment
@@ -45,6 +47,51 @@ private:
     QListView *m_list;
 };
 
+// The strip under the palette: dragging it down shows more rows, up fewer.
+class PaletteGrip : public QWidget
+{
+public:
+    explicit PaletteGrip(PaletteBar *bar, QWidget *parent) : QWidget(parent), m_bar(bar)
+    {
+        setObjectName(QStringLiteral("Toolbar1Grip"));
+        setCursor(Qt::SizeVerCursor);
+        setToolTip(QStringLiteral("Drag to show more or fewer rows of the palette"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressY = event->globalPosition().y();
+        m_pressRows = m_bar->rows();
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || m_pressRows == 0)
+            return;
+        const double moved = event->globalPosition().y() - m_pressY;
+        m_bar->setRows(m_pressRows + qRound(moved / m_bar->rowHeight()));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        mouseMoveEvent(event);
+        m_pressRows = 0;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        option.state |= QStyle::State_Horizontal;
+        style()->drawControl(QStyle::CE_Splitter, &option, &painter, this);
+    }
+
+private:
+    PaletteBar *m_bar;
+    double m_pressY = 0;
+    int m_pressRows = 0;
+};
+
 } // namespace
 
 PaletteBar::PaletteBar(QWidget *parent) : QToolBar(parent)
@@ -54,6 +101,7 @@ PaletteBar::PaletteBar(QWidget *parent) : QToolBar(parent)
     setFloatable(false);
     toggleViewAction()->setVisible(false);
     auto *holder = new QWidget(this);
+    m_holder = holder;
     holder->setObjectName(QStringLiteral("Toolbar1Holder"));
 
     m_List1 = new ListBox(holder);
@@ -76,11 +124,11 @@ PaletteBar::PaletteBar(QWidget *parent) : QToolBar(parent)
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
     m_List1->setPalette(white);
-    const int rowHeight = QFontMetrics(paletteFont).height() + 2;
+    m_rowHeight = QFontMetrics(paletteFont).height() + 2;
     const int frame = 2 * m_List1->frameWidth();
-    const int scroll = m_List1->horizontalScrollBar()->sizeHint().height();
-    m_List1->setGridSize(QSize((kPaletteWidth - frame) / kPaletteColumns, rowHeight));
-    m_List1->setGeometry(3, 0, kPaletteWidth, kPaletteRows * rowHeight + frame + scroll + 1);
+    m_listExtra = frame + m_List1->horizontalScrollBar()->sizeHint().height() + 1;
+    m_List1->setGridSize(QSize((kPaletteWidth - frame) / kPaletteColumns, m_rowHeight));
+    m_List1->setGeometry(3, 0, kPaletteWidth, m_rows * m_rowHeight + m_listExtra);
     m_List1->setItemDelegate(new ColumnCellDelegate(m_List1));
     connect(m_List1, &QListWidget::itemDoubleClicked, this, &PaletteBar::itemDoubleClicked);
 
@@ -92,12 +140,26 @@ PaletteBar::PaletteBar(QWidget *parent) : QToolBar(parent)
     m_Text1 = new ScratchText(holder);
     m_Text1->setObjectName(QStringLiteral("Text1"));
 
+    m_grip = new PaletteGrip(this, holder);
+
     // The palette keeps its width; in a narrower window the bar shows as much of it as fits.
-    holder->setFixedHeight(m_List1->height() + 2);
+    setRows(m_rows);
     holder->setMinimumWidth(0);
     holder->resize(m_List1->geometry().right() + 4, holder->height());
     holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addWidget(holder);
+}
+
+void PaletteBar::setRows(int rows)
+{
+    rows = qBound(kMinRows, rows, kMaxRows);
+    const bool changed = rows != m_rows;
+    m_rows = rows;
+    m_List1->resize(m_List1->width(), m_rows * m_rowHeight + m_listExtra);
+    m_grip->setGeometry(m_List1->x(), m_List1->geometry().bottom() + 1, m_List1->width(), kGripHeight);
+    m_holder->setFixedHeight(m_grip->geometry().bottom() + 2);
+    if (changed)
+        Q_EMIT rowsChanged(m_rows);
 }
 
 QListWidget *PaletteBar::List1() const

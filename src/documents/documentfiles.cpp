@@ -46,6 +46,8 @@ void DocumentFiles::openFile(const QString &path)
         return;
     }
     document->rtfText()->setText(text);
+    if (m_fileUsed)
+        m_fileUsed(path);
 }
 
 bool DocumentFiles::save()
@@ -83,6 +85,8 @@ bool DocumentFiles::write(const QString &path)
         return false;
     }
     document->rtfText()->markSaved();
+    if (m_fileUsed)
+        m_fileUsed(path);
     return true;
 }
 

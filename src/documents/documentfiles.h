@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -34,7 +36,11 @@ public:
     /// when there is no active document or the write fails.
     bool write(const QString &path);
 
+    /// Told the path of every file that was read into a document or written from one.
+    void setFileUsedHandler(std::function<void(const QString &)> handler) { m_fileUsed = std::move(handler); }
+
 private:
+    std::function<void(const QString &)> m_fileUsed;
     Workspace &m_workspace;
     Prompter &m_prompter;
     CommonDialog &m_dialog;

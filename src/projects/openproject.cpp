@@ -41,7 +41,7 @@ QString unreadableMessage(const QStringList &errors)
 
 } // namespace
 
-void openMacroProject(const OpenProjectContext &context)
+bool openMacroProject(const OpenProjectContext &context)
 {
     Prompter &prompter = context.prompter;
     // Title and filter stay set: the document Open and Save dialogs show them next.
@@ -52,11 +52,11 @@ void openMacroProject(const OpenProjectContext &context)
     // index Open or Save left on the shared dialog.
     dialog.FilterIndex = 1;
     if (!prompter.showOpen(context.parent, dialog) || dialog.FileName.isEmpty())
-        return;
-    openMacroProjectFile(context, dialog.FileName);
+        return false;
+    return openMacroProjectFile(context, dialog.FileName);
 }
 
-void openMacroProjectFile(const OpenProjectContext &context, const QString &path)
+bool openMacroProjectFile(const OpenProjectContext &context, const QString &path)
 {
     Prompter &prompter = context.prompter;
     QWidget *const parent = context.parent;
@@ -66,10 +66,10 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     switch (read.status) {
     case ProjectStatus::CannotRead:
         prompter.message(parent, read.error, Prompter::Icon::Warning);
-        return;
+        return false;
     case ProjectStatus::NotValid:
         prompter.message(parent, QString::fromUtf8(kInvalidProjectMessage));
-        return;
+        return false;
     case ProjectStatus::Ok:
         break;
     }
@@ -87,7 +87,7 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
                 .arg(megabytes(cost.memoryBytes))
                 .arg(megabytes(kOpenProjectBudget)),
             Prompter::Icon::Warning);
-        return;
+        return false;
     }
     if (read.entries.size() > kManyOpenedMacros) {
         const QString count = QString::number(read.entries.size());
@@ -97,7 +97,7 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
                                "Open them all?")
                     .arg(displayPath(path), count),
                 QStringLiteral("Open %1 Windows").arg(count), QStringLiteral("Cancel")))
-            return;
+            return false;
     }
     entries->addItems(read.entries);
 
@@ -153,6 +153,7 @@ void openMacroProjectFile(const OpenProjectContext &context, const QString &path
     progress.reset();
     if (!unreadable.isEmpty())
         prompter.message(parent, unreadableMessage(unreadable), Prompter::Icon::Warning);
+    return true;
 }
 
 } // namespace glyphsmith

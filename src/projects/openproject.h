@@ -25,11 +25,13 @@ struct OpenProjectContext
 /// Open a Macro Project: asks for a project file through the shared file dialog and
 /// opens each of its macros in a new document window, captioned with the macro's path.
 /// The last one is left active. Entries whose files cannot be read get their (empty)
-/// windows all the same, and one message then names them.
-void openMacroProject(const OpenProjectContext &context);
+/// windows all the same, and one message then names them. True when a project was
+/// read and its macros opened.
+bool openMacroProject(const OpenProjectContext &context);
 
 /// Opens the macros of the project file at `path` as Open a Macro Project does once a
-/// file is chosen; a dropped project comes this way.
-void openMacroProjectFile(const OpenProjectContext &context, const QString &path);
+/// file is chosen; a dropped project comes this way. True when the project was read and
+/// its macros opened; false when it could not be read or the user said no.
+bool openMacroProjectFile(const OpenProjectContext &context, const QString &path);
 
 } // namespace glyphsmith

@@ -26,6 +26,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyleOptionViewItem>
@@ -150,6 +151,8 @@ private Q_SLOTS:
                 w->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Each test starts as a first start: no geometry, recent files or folder kept.
+        QSettings().clear();
     }
 
     void startsWithOneDocumentAndTheFullPalette()
@@ -364,8 +367,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "mnuFile" << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileBar0",
-                                                          "mnuFileSave", "sep1",        "mnuFileExit"};
+        QTest::newRow("File") << "mnuFile"
+                              << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileRecent", "mnuFileBar0",
+                                             "mnuFileSave", "sep1",        "mnuFileExit"};
         QTest::newRow("Edit") << "mnuEdit" << QStringList{"mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
         QTest::newRow("Tools") << "mnuTools" << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress",
                                                             "mnuProject",       "sep3", "mnuFilters"};

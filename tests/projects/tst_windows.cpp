@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace glyphsmith;
@@ -580,6 +581,8 @@ private Q_SLOTS:
 
     void openProjectLeavesItsTitleOnTheSharedDialog()
     {
+        // A first start: the dialogs start in no folder of an earlier run.
+        QSettings().clear();
         ScriptedPrompter prompter;
         frmMain main(&prompter);
         main.load(false);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+
+namespace glyphsmith {
+
+/// What the program keeps between runs in its settings (QSettings): the files opened or
+/// saved last, the main window's geometry, the palette's height and the folder the file
+/// dialogs used last. Nothing read from the settings is trusted: a value of the wrong
+/// kind counts as not kept.
+class ProgramMemory
+{
+public:
+    /// How many recent files the list keeps.
+    static constexpr int kMaxRecentFiles = 10;
+
+    /// The recent documents and macro projects, newest first, as absolute paths.
+    QStringList recentFiles() const;
+    /// Puts `path` first in the list (once), drops the oldest beyond ten, and makes its
+    /// folder the one the file dialogs start in.
+    void addRecentFile(const QString &path);
+    void removeRecentFile(const QString &path);
+    void clearRecentFiles();
+
+    /// The main window's saved geometry; empty before the first clean exit.
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray &geometry);
+
+    /// The palette's rows as the user left them; 0 when never changed.
+    int paletteRows() const;
+    void setPaletteRows(int rows);
+
+    /// The folder the file dialogs used last; empty when none.
+    QString lastFolder() const;
+};
+
+/// File > Recent Files: the recent files of `memory`, newest first, numbered, and
+/// "Clear". The menu is filled again each time it opens; choosing a file calls `open`
+/// with its path.
+class RecentFilesMenu : public QObject
+{
+    Q_OBJECT
+public:
+    RecentFilesMenu(QMenu *menu, ProgramMemory &memory);
+
+    /// Fills the menu from the list as it is now.
+    void refill();
+
+Q_SIGNALS:
+    void fileChosen(const QString &path);
+
+private:
+    QMenu *m_menu;
+    ProgramMemory &m_memory;
+};
+
+} // namespace glyphsmith
