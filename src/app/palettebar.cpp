@@ -1,10 +1,13 @@
 #include "palettebar.h"
 
+#include "app/glyphtip.h"
 #include "app/listbox.h"
 #include "app/palette.h"
 #include "app/scratchtext.h"
 #include "text/codec.h"
+#include "text/glyphdata.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -131,6 +134,7 @@ PaletteBar::PaletteBar(QWidget *parent) : QToolBar(parent)
     m_List1->setGeometry(3, 0, kPaletteWidth, m_rows * m_rowHeight + m_listExtra);
     m_List1->setItemDelegate(new ColumnCellDelegate(m_List1));
     connect(m_List1, &QListWidget::itemDoubleClicked, this, &PaletteBar::itemDoubleClicked);
+    m_List1->installEventFilter(this);
 
     m_List2 = new ListBox(holder);
     m_List2->setObjectName(QStringLiteral("List2"));
@@ -174,10 +178,29 @@ QListWidget *PaletteBar::List2() const
 
 void PaletteBar::fill()
 {
+    // The glyph map's first entries are the palette's items, in the same order.
+    const QList<GlyphEntry> &glyphs = glyphMapEntries();
+    qsizetype index = 0;
     for (const QByteArray &item : paletteItems()) {
         auto *entry = new QListWidgetItem(cp1252::decode(item), m_List1);
         entry->setData(Qt::UserRole, item);
+        if (index < glyphs.size() && glyphs[index].bytes == item)
+            entry->setToolTip(glyphToolTip(glyphs[index]));
+        ++index;
     }
+}
+
+bool PaletteBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on an item inserts it, as a double click does.
+    if (watched == m_List1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_List1->currentItem()) {
+            Q_EMIT itemDoubleClicked();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 QByteArray PaletteBar::chosenItem() const

@@ -38,8 +38,11 @@ public:
     /// The height of one palette row, in pixels.
     int rowHeight() const { return m_rowHeight; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
-    /// A palette item was double-clicked.
+    /// A palette item was double-clicked, or Enter pressed on it.
     void itemDoubleClicked();
     /// The user dragged the palette to another number of rows.
     void rowsChanged(int rows);
