@@ -137,6 +137,16 @@ QByteArrayView DocumentEditor::storedText() const
     return QByteArrayView(data, length);
 }
 
+QByteArray DocumentEditor::utf8Text() const
+{
+    const qsizetype length = SendScintilla(SCI_GETLENGTH);
+    // The editor copies one byte less than it is given, and ends the copy with a NUL.
+    QByteArray utf8(length + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(utf8.size()), static_cast<void *>(utf8.data()));
+    utf8.truncate(length);
+    return utf8;
+}
+
 qsizetype DocumentEditor::storedLength() const
 {
     return SendScintilla(SCI_GETLENGTH);

@@ -67,6 +67,10 @@ public:
     /// Marks the text as it is now as saved.
     void markSaved();
 
+    /// A copy of the text in UTF-8, as the editor holds it, taken without rearranging the
+    /// editor's buffer (cheap enough for a timer while the user types).
+    QByteArray utf8Text() const;
+
     /// The length of the text in UTF-8 bytes, as the editor holds it.
     qsizetype storedLength() const;
 

@@ -46,6 +46,7 @@ void DocumentFiles::openFile(const QString &path)
         return;
     }
     document->rtfText()->setText(text);
+    document->setFilePath(path);
 }
 
 bool DocumentFiles::save()
@@ -83,6 +84,7 @@ bool DocumentFiles::write(const QString &path)
         return false;
     }
     document->rtfText()->markSaved();
+    document->setFilePath(path);
     return true;
 }
 
