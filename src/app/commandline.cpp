@@ -16,8 +16,11 @@ StartArguments parseStartArguments(const QStringList &arguments)
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"),
+                                      QStringLiteral("Start at once, without the splash window."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(noSplash);
     // The toolkit's own options (-style fusion, -platform offscreen ...) are taken by it
     // when the windows start; they are known here so that they are neither files nor
     // errors, and so that an unknown option is told before any window system is needed.
@@ -59,6 +62,7 @@ StartArguments parseStartArguments(const QStringList &arguments)
         out.action = StartArguments::Action::Version;
         out.text = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(GLYPHSMITH_VERSION));
     }
+    out.showSplash = !parser.isSet(noSplash);
     out.files = parser.positionalArguments();
     return out;
 }

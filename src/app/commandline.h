@@ -11,8 +11,9 @@ struct StartArguments
 {
     enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
-    QStringList files; ///< files to open after start-up, in order
-    QString text;      ///< the help, the version line, or the usage error, ready to print
+    QStringList files;      ///< files to open after start-up, in order
+    bool showSplash = true; ///< false with --no-splash
+    QString text;           ///< the help, the version line, or the usage error, ready to print
 };
 
 /// Reads the program's arguments (the program's name first, as QCoreApplication gives them).

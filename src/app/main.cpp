@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     glyphsmith::setUpApplication();
     glyphsmith::frmMain window;
-    window.load();
+    window.load(arguments.showSplash);
     window.show();
     if (!arguments.files.isEmpty())
         window.openDroppedFiles(arguments.files);
