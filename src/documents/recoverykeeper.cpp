@@ -82,7 +82,9 @@ void RecoveryKeeper::watch(frmDocument *document)
 {
     if (m_watched.contains(document))
         return;
-    m_watched.insert(document, Watched{++m_nextId});
+    Watched watched;
+    watched.id = ++m_nextId;
+    m_watched.insert(document, watched);
     DocumentEditor *editor = document->rtfText();
     // A keystroke costs a look-up and a flag; the copy is taken by the timer.
     connect(editor, &DocumentEditor::textChanged, this, [this, document] { changed(document); });
@@ -116,6 +118,7 @@ void RecoveryKeeper::savedOrUnchanged(frmDocument *document)
     if (found == m_watched.end())
         return;
     found->dirty = false;
+    found->snapshot = QByteArray();
     if (std::exchange(found->hasCopy, false))
         removeCopy(found->id);
 }
@@ -152,21 +155,44 @@ void RecoveryKeeper::writeDue()
             continue;
         }
         auto *document = static_cast<frmDocument *>(it.key());
-        it->dirty = false;
-        if (!document->rtfText()->isChanged())
+        QPointer<frmDocument> target(document);
+        if (!document->rtfText()->isChanged()) {
+            it->dirty = false;
             continue;
+        }
         it->inFlight = true;
+        const qsizetype needed = document->rtfText()->storedLength();
+        if (it->snapshot.capacity() < needed || !it->snapshot.isDetached()) {
+            // New memory costs more to touch than to copy into: the worker makes it ready,
+            // and the copy is taken when it comes back.
+            const qsizetype room = needed + needed / 8;
+            m_pool.start([this, target, room] {
+                QByteArray buffer(room, '\0');
+                buffer.resize(0); // keeps its memory
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, target, buffer]() mutable {
+                        if (target)
+                            prepared(target, std::move(buffer));
+                    },
+                    Qt::QueuedConnection);
+            });
+            continue;
+        }
+        it->dirty = false;
         it->hasCopy = true;
         RecoveryEntry entry{document->windowTitle(), document->filePath(), QString()};
-        QByteArray utf8 = document->rtfText()->utf8Text();
+        document->rtfText()->copyUtf8Text(&it->snapshot);
+        QByteArray utf8 = it->snapshot;
         std::shared_ptr<Shared> shared = m_shared;
         const int id = it->id;
-        QPointer<frmDocument> target(document);
-        m_pool.start([this, shared, id, entry = std::move(entry), utf8 = std::move(utf8), target] {
+        m_pool.start([this, shared, id, entry = std::move(entry), utf8 = std::move(utf8), target]() mutable {
             QString error;
             RecoverySession *session = shared->sessionOrError(&error);
             if (session)
                 session->writeCopy(id, entry, utf8, &shared->cancel, &error);
+            // The window's buffer is its own again before it hears of the write.
+            utf8 = QByteArray();
             if (shared->cancel.load())
                 return;
             QMetaObject::invokeMethod(
@@ -180,6 +206,17 @@ void RecoveryKeeper::writeDue()
     }
     if (waiting)
         m_timer.start();
+}
+
+void RecoveryKeeper::prepared(frmDocument *document, QByteArray buffer)
+{
+    const auto found = m_watched.find(document);
+    if (found == m_watched.end())
+        return;
+    found->inFlight = false;
+    found->snapshot = std::move(buffer);
+    if (found->dirty)
+        writeDue();
 }
 
 void RecoveryKeeper::written(frmDocument *document, const QString &error)
@@ -208,12 +245,8 @@ void RecoveryKeeper::reportOnce(const QString &error)
 void RecoveryKeeper::flush()
 {
     m_timer.stop();
-    writeDue();
-    m_pool.waitForDone();
-    QCoreApplication::sendPostedEvents(this);
-    // What changed while the last copy was written.
-    if (m_timer.isActive()) {
-        m_timer.stop();
+    // Memory for a copy, the copy, and what changed meanwhile each take a round.
+    for (int round = 0; round < 4; ++round) {
         writeDue();
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);

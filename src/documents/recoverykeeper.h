@@ -48,7 +48,7 @@ public:
     /// The program ends in order: a write under way stops, and the session goes.
     void endSession();
 
-    /// Writes every copy that is due now and waits until all writes are done.
+    /// Writes every copy that is due now and waits until the writes are done.
     void flush();
 
     /// This program's session folder, empty until the first copy is written.
@@ -59,8 +59,9 @@ private:
     {
         int id = 0;
         bool dirty = false;    ///< changed since its last copy was taken
-        bool inFlight = false; ///< a copy of it is being written
+        bool inFlight = false; ///< a copy of it, or memory for one, is being made
         bool hasCopy = false;  ///< a copy was written or is being written
+        QByteArray snapshot;   ///< the text last taken, its memory kept for the next one
     };
     struct Shared;
 
@@ -69,6 +70,7 @@ private:
     void savedOrUnchanged(frmDocument *document);
     void forget(QObject *document);
     void writeDue();
+    void prepared(frmDocument *document, QByteArray buffer);
     void written(frmDocument *document, const QString &error);
     void removeCopy(int id);
     void reportOnce(const QString &error);
