@@ -44,6 +44,17 @@ QMap<QString, QByteArray> liveCopies(const QString &root)
     return out;
 }
 
+// How many copy files the sessions hold, named in a journal or not.
+int copyFiles(const QString &root)
+{
+    int count = 0;
+    const QStringList sessions = QDir(root).entryList({QStringLiteral("session-*")}, QDir::Dirs);
+    for (const QString &session : sessions)
+        count +=
+            int(QDir(QDir(root).filePath(session)).entryList({QStringLiteral("*.copy")}, QDir::Files).size());
+    return count;
+}
+
 QString describe(const QMap<QString, QByteArray> &copies)
 {
     QStringList parts;
@@ -190,6 +201,8 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> unsaved{{"Macro 1", first}, {"Macro 2", second}};
         QTRY_VERIFY2_WITH_TIMEOUT(liveCopies(root) == unsaved, qPrintable(describe(liveCopies(root))),
                                   kWaitMs);
+        // The journal lets go of a copy before the file goes.
+        QTRY_COMPARE_WITH_TIMEOUT(copyFiles(root), 2, kWaitMs);
 
         program.kill();
         QVERIFY(program.waitForFinished(kWaitMs));
