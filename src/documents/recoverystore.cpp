@@ -394,6 +394,15 @@ std::vector<AbandonedSession> findAbandonedSessions(const QString &root, QString
         problems->append(cannotRead(root, QStringLiteral("the folder cannot be listed")));
         return out;
     }
+    // A lock whose program died before it made its folder is freed.
+    for (const QString &name : dir.entryList({kSessionPrefix + QStringLiteral("*.lock")}, QDir::Files)) {
+        const QString folder = dir.filePath(name.chopped(5));
+        if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT) {
+            std::unique_ptr<QLockFile> lock = lockFor(folder);
+            if (lock->tryLock(0))
+                lock->unlock();
+        }
+    }
     const QStringList names = dir.entryList({kSessionPrefix + QLatin1Char('*')},
                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <sys/wait.h>
@@ -28,6 +29,9 @@ inline QString makeDeadSession(const QString &root, const QList<DeadDocument> &d
     int channel[2];
     if (::pipe(channel) != 0)
         return {};
+    // The child starts with this process's random numbers: move them on, so that each
+    // child names its session differently.
+    QRandomGenerator::global()->generate64();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);

@@ -171,9 +171,14 @@ private Q_SLOTS:
         QCOMPARE(readFile(secret), QByteArray("secret"));
     }
 
-    // A copy the journal names but that is gone is reported; the others are offered.
+    // A copy the journal names but that is gone is reported; the others are offered. A
+    // lock whose program died before it made its folder is freed.
     void missingCopy()
     {
+        const QString folderless = makeDeadSession(m_root, {});
+        QVERIFY(!folderless.isEmpty());
+        QVERIFY(QDir(folderless).removeRecursively());
+        QVERIFY(QFileInfo::exists(folderless + ".lock"));
         const QString folder =
             makeDeadSession(m_root, {{QStringLiteral("gone"), {}, "1"}, {QStringLiteral("here"), {}, "2"}});
         QVERIFY(!folder.isEmpty());
@@ -186,6 +191,7 @@ private Q_SLOTS:
         QCOMPARE(int(sessions.size()), 1);
         QCOMPARE(sessions[0].entries.size(), 1);
         QCOMPARE(sessions[0].entries[0].caption, QStringLiteral("here"));
+        QVERIFY(!QFileInfo::exists(folderless + ".lock"));
     }
 
     // A running program's session is never taken, not even by another part of the same process.
