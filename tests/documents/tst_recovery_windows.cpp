@@ -179,6 +179,23 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dead));
     }
 
+    // Quitting while a large copy is being written stops the write and leaves nothing.
+    void quittingDuringAWrite()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        editor->setText(QByteArray(70, '\xB7').append("\r\n").repeated(300000));
+        editor->setSelText("typed");
+        // The folder is made as the first write starts.
+        QTRY_VERIFY_WITH_TIMEOUT(!main->recovery()->sessionFolder().isEmpty(), 10000);
+        const QString folder = main->recovery()->sessionFolder();
+        prompter.saveAnswers = {Prompter::SaveChoice::Discard};
+        QVERIFY(main->close());
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(sessionsIn(m_root), QStringList{});
+    }
+
     // Two programs side by side keep their own copies: neither offers the other's.
     void sessionsSideBySide()
     {
