@@ -1,6 +1,7 @@
 // The windows on large input: a 50 MB glyph-art document opened into a document window and
-// read back, beside a QPlainTextEdit holding the same text; and start-up to a shown main
-// window without the splash's wait. Memory is the heap the text box holds while open.
+// read back, beside a QPlainTextEdit holding the same text; start-up to a shown main
+// window without the splash's wait; typing into a 10 MB document with crash recovery on
+// and off. Memory is the heap the text box holds while open.
 
 #include "app/appstyle.h"
 #include "app/mainwindow.h"
@@ -8,6 +9,7 @@
 #include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
+#include "documents/recoverykeeper.h"
 #include "text/codec.h"
 #include "text/fileio.h"
 
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -199,6 +203,80 @@ void BM_EffectCommand(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Typing into a 10 MB document, one keystroke at a time as the window gets them (a key
+// press and its release, then the events it caused, the paint included), with crash
+// recovery on and off in turns within each repetition. Each turn types for 2.5 s, so the
+// recovery timer, its copy of the text and the write on the worker all happen while the
+// keys are measured. Reports the time per key of both and their ratio.
+void BM_TypingLatency(benchmark::State &state)
+{
+    static const QByteArray text = glyphArt(10 * 1000 * 1000);
+    QTemporaryDir recovery;
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.recovery()->setRoot(recovery.path());
+    main.show();
+    frmDocument *document = main.NewDocument();
+    DocumentEditor *editor = document->rtfText();
+    editor->setText(text);
+    // At the start of the text, or in its middle; the editor's own cost of a key grows with
+    // the caret's distance from the start.
+    const bool middle = state.range(0) == 1;
+    state.SetLabel(middle ? "caret in the middle" : "caret at the start");
+    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS,
+                          static_cast<unsigned long>(middle ? editor->storedLength() / 2 : 0));
+    editor->setFocus();
+    // The first keys lay out and paint the window for the first time: not measured.
+    auto typeKey = [editor] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(editor, &press);
+        QCoreApplication::sendEvent(editor, &release);
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 10; ++i)
+        typeKey();
+    main.recovery()->flush();
+    constexpr qint64 kTurnNs = 2'500'000'000;
+    qint64 keys[2] = {0, 0};
+    qint64 nanoseconds[2] = {0, 0};
+    qint64 slowest[2] = {0, 0};
+    qint64 overFrame[2] = {0, 0};
+    for (auto _ : state) {
+        for (const bool on : {true, false}) {
+            main.recovery()->setEnabled(on);
+            QElapsedTimer turn;
+            turn.start();
+            while (turn.nsecsElapsed() < kTurnNs) {
+                QElapsedTimer key;
+                key.start();
+                typeKey();
+                const qint64 took = key.nsecsElapsed();
+                nanoseconds[on] += took;
+                slowest[on] = std::max(slowest[on], took);
+                overFrame[on] += took > 16'000'000;
+                ++keys[on];
+            }
+            main.recovery()->flush();
+        }
+    }
+    const double onUs = double(nanoseconds[1]) / double(keys[1]) / 1000.0;
+    const double offUs = double(nanoseconds[0]) / double(keys[0]) / 1000.0;
+    state.counters["on_us_per_key"] = onUs;
+    state.counters["off_us_per_key"] = offUs;
+    state.counters["on_to_off"] = onUs / offUs;
+    state.counters["on_slowest_ms"] = double(slowest[1]) / 1e6;
+    state.counters["off_slowest_ms"] = double(slowest[0]) / 1e6;
+    state.counters["on_keys_over_16ms"] = double(overFrame[1]);
+    state.counters["off_keys_over_16ms"] = double(overFrame[0]);
+    state.counters["keys"] = double(keys[0] + keys[1]);
+    if (main.recovery()->sessionFolder().isEmpty())
+        state.SkipWithError("no recovery copy was written");
+    // The window closes without its question.
+    editor->markSaved();
+}
+BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "documents/documentfile.h"
 #include "documents/documentfiles.h"
 #include "documents/documentwindow.h"
+#include "documents/recoverykeeper.h"
 #include "documents/workspace.h"
 #include "effects/transforms.h"
 #include "help/aboutdialog.h"
@@ -39,7 +40,8 @@ constexpr int kBarHeight = 28; // 420 twips
 frmMain::frmMain(Prompter *prompter, QWidget *parent)
     : QMainWindow(parent), m_ownPrompter(prompter ? nullptr : std::make_unique<WidgetPrompter>()),
       m_prompter(prompter ? prompter : m_ownPrompter.get()), m_toolWindows(*m_prompter, this),
-      m_workspace(new Workspace(this)), m_documentFiles(*m_workspace, *m_prompter, m_dlgCommonDialog, this)
+      m_workspace(new Workspace(this)), m_documentFiles(*m_workspace, *m_prompter, m_dlgCommonDialog, this),
+      m_recovery(new RecoveryKeeper(*m_workspace, *m_prompter, this))
 {
     loadResources();
     setObjectName(QStringLiteral("frmMain"));
@@ -84,6 +86,7 @@ frmMain::~frmMain()
     disconnect(m_workspace, nullptr, this, nullptr);
     disconnect(m_workspace, nullptr, m_sbStatusBar, nullptr);
     m_workspace->setCloseQuestion({});
+    m_recovery->endSession();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,6 +238,8 @@ void frmMain::load(bool showSplash)
     }
     NewDocument();
     m_Toolbar1->fill();
+    // Documents a crash left behind are offered once the window can show them.
+    m_recovery->offerRecovery();
 }
 
 void frmMain::MDIForm_MouseMove()
@@ -350,6 +355,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_memory.setMainWindowGeometry(saveGeometry());
     m_memory.setPaletteRows(m_Toolbar1->rows());
     m_toolWindows.closeAll();
+    // Every question is answered: nothing needs recovering any more.
+    m_recovery->endSession();
     event->accept();
 }
 

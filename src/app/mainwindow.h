@@ -35,6 +35,7 @@ class Form3;
 class Form4;
 class frmHelp;
 class ScratchText;
+class RecoveryKeeper;
 
 /// The main window: the workspace of document windows with its menus, the toolbar, the
 /// glyph palette bar and the status bar. Every command of the program starts here.
@@ -77,6 +78,8 @@ public:
     ScratchText *Text1() const { return m_Toolbar1->Text1(); }
     /// The workspace of the document windows.
     Workspace *workspace() const { return m_workspace; }
+    /// The recovery copies of the documents.
+    RecoveryKeeper *recovery() const { return m_recovery; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
@@ -171,6 +174,7 @@ private:
     bool m_closing = false;
     Workspace *m_workspace;
     DocumentFiles m_documentFiles;
+    RecoveryKeeper *m_recovery;
     QToolBar *m_tbToolBar = nullptr;
     PaletteBar *m_Toolbar1 = nullptr;
     StatusBar *m_sbStatusBar = nullptr;

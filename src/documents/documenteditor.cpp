@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 
 #include <array>
+#include <cstring>
 
 namespace glyphsmith {
 namespace {
@@ -135,6 +136,31 @@ QByteArrayView DocumentEditor::storedText() const
         return {};
     const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
+}
+
+void DocumentEditor::copyUtf8Text(QByteArray *into) const
+{
+    // The editor keeps its text in two runs around a gap where typing happens. Each run is
+    // read where it lies: asking for the text as one piece would move the gap to its end,
+    // and the next keystroke would move it back, both at the cost of the text after it.
+    const qsizetype length = SendScintilla(SCI_GETLENGTH);
+    const qsizetype gap = SendScintilla(SCI_GETGAPPOSITION);
+    // Fresh memory costs more to touch than to copy into: a buffer is kept and reused,
+    // with room for the text to grow.
+    if (into->capacity() < length || !into->isDetached())
+        *into = QByteArray();
+    if (into->capacity() < length)
+        into->reserve(length + length / 8);
+    into->resize(length);
+    auto copyRun = [&](qsizetype from, qsizetype size) {
+        if (size <= 0)
+            return;
+        const auto *run = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(size)));
+        std::memcpy(into->data() + from, run, size_t(size));
+    };
+    copyRun(0, gap);
+    copyRun(gap, length - gap);
 }
 
 qsizetype DocumentEditor::storedLength() const

@@ -67,6 +67,11 @@ public:
     /// Marks the text as it is now as saved.
     void markSaved();
 
+    /// Copies the text in UTF-8, as the editor holds it, into `into`, reusing its memory
+    /// when it is not shared and large enough, and without rearranging the editor's buffer:
+    /// cheap enough for a timer while the user types.
+    void copyUtf8Text(QByteArray *into) const;
+
     /// The length of the text in UTF-8 bytes, as the editor holds it.
     qsizetype storedLength() const;
 

@@ -46,6 +46,7 @@ void DocumentFiles::openFile(const QString &path)
         return;
     }
     document->rtfText()->setText(text);
+    document->setFilePath(path);
     if (m_fileUsed)
         m_fileUsed(path);
 }
@@ -85,6 +86,7 @@ bool DocumentFiles::write(const QString &path)
         return false;
     }
     document->rtfText()->markSaved();
+    document->setFilePath(path);
     if (m_fileUsed)
         m_fileUsed(path);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -26,12 +27,17 @@ public:
         m_closeQuestion = std::move(question);
     }
 
+    /// The file the text was read from or last saved to; empty when none.
+    QString filePath() const { return m_filePath; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     DocumentEditor *m_rtfText;
     std::function<bool(frmDocument *)> m_closeQuestion;
+    QString m_filePath;
 };
 
 } // namespace glyphsmith

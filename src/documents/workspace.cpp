@@ -105,6 +105,7 @@ frmDocument *Workspace::newDocument()
             m_batchRaised->overrideWindowFlags(m_batchRaised->windowFlags() & ~Qt::WindowStaysOnTopHint);
         m_batchRaised = window;
     }
+    Q_EMIT documentAdded(document);
     if (m_inBatch) {
         document->setWindowTitle(caption);
         return document; // the focus goes to the last window when the batch ends

@@ -85,6 +85,9 @@ Q_SIGNALS:
     /// but once at its end.
     void activeDocumentChanged();
 
+    /// A new document window was made (inside a batch too).
+    void documentAdded(frmDocument *document);
+
     /// The mouse moved over the workspace where no document window is.
     void mouseMovedOverEmptySpace();
 
