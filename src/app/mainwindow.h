@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editcommands.h"
 #include "app/eventwait.h"
 #include "app/palettebar.h"
 #include "app/statusbar.h"
@@ -76,6 +77,8 @@ public:
     ScratchText *Text1() const { return m_Toolbar1->Text1(); }
     /// The workspace of the document windows.
     Workspace *workspace() const { return m_workspace; }
+    /// Undo, Redo, Select All, find and replace, the zoom and Line Numbers.
+    EditCommands *editCommands() const { return m_editCommands; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
@@ -112,6 +115,17 @@ public Q_SLOTS:
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();
+    void mnuEditUndo_Click() { m_editCommands->undo(); }
+    void mnuEditRedo_Click() { m_editCommands->redo(); }
+    void mnuEditSelectAll_Click() { m_editCommands->selectAll(); }
+    void mnuEditFind_Click() { m_editCommands->find(); }
+    void mnuEditFindNext_Click() { m_editCommands->findNext(); }
+    void mnuEditFindPrevious_Click() { m_editCommands->findPrevious(); }
+    void mnuEditReplace_Click() { m_editCommands->replace(); }
+    void mnuViewZoomIn_Click() { m_editCommands->zoomIn(); }
+    void mnuViewZoomOut_Click() { m_editCommands->zoomOut(); }
+    void mnuViewZoomReset_Click() { m_editCommands->zoomReset(); }
+    void mnuViewLineNumbers_Click() { m_editCommands->applyLineNumbersChoice(); }
     void mnuToolsGenerate_Click();
     void mnuCompressMac_Click();
     void mnuDeCompressMac_Click();
@@ -166,6 +180,7 @@ private:
     QList<QAction *> m_windowFixedActions;
 
     std::function<Draws()> m_drawSource = drawsFromClock;
+    EditCommands *m_editCommands = nullptr;
 };
 
 } // namespace glyphsmith
