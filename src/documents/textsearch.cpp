@@ -171,24 +171,37 @@ qsizetype replaceAllMatches(DocumentEditor *editor, const QString &text, const Q
     if (!search.isValid())
         return 0;
     const QByteArray stored = cp1252::toUtf8(cp1252::fromClipboardText(replacement).bytes);
-    // Each search starts where the last replacement ended and the editor's buffer moves
-    // its gap forward only, so the whole run is linear in the length of the text.
-    qsizetype count = 0;
-    long from = 0;
-    for (;;) {
-        const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        if (search.in(from, length) < 0)
-            break;
-        if (count == 0)
-            editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(stored.size()),
-                              stored.constData());
+    // Every change of the text costs the editor time that grows with the text (its
+    // accessibility layer counts the characters before the change), so the matches are
+    // found first and the stretch from the first to the last goes back as one change:
+    // linear in the length of the text, and one step for Undo.
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QList<QPair<long, long>> matches;
+    for (long from = 0; search.in(from, length) >= 0;) {
+        const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETSTART);
         from = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
-        ++count;
+        matches.append({start, from});
     }
-    if (count > 0)
-        editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    return count;
+    if (matches.isEmpty())
+        return 0;
+    const long first = matches.first().first, last = matches.last().second;
+    static_assert(sizeof(long) >= sizeof(const char *), "the editor answers pointers as long");
+    const auto *original = reinterpret_cast<const char *>(editor->SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
+    QByteArray replaced;
+    replaced.reserve(last - first + matches.size() * (stored.size() + 1));
+    long at = first;
+    for (const auto &[start, end] : std::as_const(matches)) {
+        replaced.append(original + (at - first), start - at);
+        replaced.append(stored);
+        at = end;
+    }
+    editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
+    editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(replaced.size()),
+                          replaced.constData());
+    editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    return matches.size();
 }
 
 } // namespace glyphsmith
