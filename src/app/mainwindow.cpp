@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/editcommands.h"
 #include "app/eventwait.h"
 #include "app/filedrop.h"
 #include "app/prompter.h"
@@ -11,6 +12,7 @@
 #include "documents/documentfile.h"
 #include "documents/documentfiles.h"
 #include "documents/documentwindow.h"
+#include "documents/findbar.h"
 #include "documents/recoverykeeper.h"
 #include "documents/workspace.h"
 #include "effects/transforms.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace glyphsmith {
 namespace {
@@ -49,7 +52,17 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
 
     connect(m_workspace, &Workspace::mouseMovedOverEmptySpace, this, &frmMain::MDIForm_MouseMove);
     m_workspace->setCloseQuestion([this](frmDocument *document) { return askBeforeClosing(document); });
-    setCentralWidget(m_workspace);
+    // The find bar sits under the workspace, hidden until Find or Replace.
+    m_editCommands = new EditCommands(*m_workspace, this);
+    connect(m_editCommands, &EditCommands::reported, this,
+            [this](const QString &text) { m_sbStatusBar->setText(text); });
+    auto *centre = new QWidget(this);
+    auto *centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->setSpacing(0);
+    centreLayout->addWidget(m_workspace);
+    centreLayout->addWidget(m_editCommands->findBar());
+    setCentralWidget(centre);
 
     createActions();
     createToolBars();
@@ -85,6 +98,7 @@ frmMain::~frmMain()
     // base class is destroyed still activates windows, which must no longer reach us.
     disconnect(m_workspace, nullptr, this, nullptr);
     disconnect(m_workspace, nullptr, m_sbStatusBar, nullptr);
+    disconnect(m_workspace, nullptr, m_editCommands, nullptr);
     m_workspace->setCloseQuestion({});
     m_recovery->endSession();
 }
@@ -137,12 +151,47 @@ void frmMain::createActions()
     addCommand(file, "mnuFileExit", QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
 
     QMenu *edit = addMenu(bar, "mnuEdit", QStringLiteral("&Edit"));
+    EditCommands::Actions editActions;
+    editActions.undo = addCommand(edit, "mnuEditUndo", QStringLiteral("&Undo"), &frmMain::mnuEditUndo_Click,
+                                  QKeySequence(Qt::CTRL | Qt::Key_Z));
+    editActions.redo = addCommand(edit, "mnuEditRedo", QStringLiteral("&Redo"), &frmMain::mnuEditRedo_Click);
+    editActions.redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addSeparator(edit, "sepEdit0");
     addCommand(edit, "mnuEditCut", QStringLiteral("Cu&t"), &frmMain::mnuEditCut_Click,
                QKeySequence(Qt::CTRL | Qt::Key_X));
     addCommand(edit, "mnuEditCopy", QStringLiteral("&Copy"), &frmMain::mnuEditCopy_Click,
                QKeySequence(Qt::CTRL | Qt::Key_C));
     addCommand(edit, "mnuEditPaste", QStringLiteral("&Paste"), &frmMain::mnuEditPaste_Click,
                QKeySequence(Qt::CTRL | Qt::Key_V));
+    addSeparator(edit, "sepEdit1");
+    editActions.selectAll = addCommand(edit, "mnuEditSelectAll", QStringLiteral("Select &All"),
+                                       &frmMain::mnuEditSelectAll_Click, QKeySequence(Qt::CTRL | Qt::Key_A));
+    addSeparator(edit, "sepEdit2");
+    editActions.find = addCommand(edit, "mnuEditFind", QStringLiteral("&Find..."),
+                                  &frmMain::mnuEditFind_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
+    // F3 belongs to Generate Ascii.
+    editActions.findNext = addCommand(edit, "mnuEditFindNext", QStringLiteral("Find &Next"),
+                                      &frmMain::mnuEditFindNext_Click, QKeySequence(Qt::CTRL | Qt::Key_G));
+    editActions.findPrevious =
+        addCommand(edit, "mnuEditFindPrevious", QStringLiteral("Find Pre&vious"),
+                   &frmMain::mnuEditFindPrevious_Click, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    editActions.replace = addCommand(edit, "mnuEditReplace", QStringLiteral("R&eplace..."),
+                                     &frmMain::mnuEditReplace_Click, QKeySequence(Qt::CTRL | Qt::Key_H));
+
+    QMenu *view = addMenu(bar, "mnuView", QStringLiteral("&View"));
+    editActions.zoomIn =
+        addCommand(view, "mnuViewZoomIn", QStringLiteral("Zoom &In"), &frmMain::mnuViewZoomIn_Click);
+    editActions.zoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    editActions.zoomOut = addCommand(view, "mnuViewZoomOut", QStringLiteral("Zoom &Out"),
+                                     &frmMain::mnuViewZoomOut_Click, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    editActions.zoomReset = addCommand(view, "mnuViewZoomReset", QStringLiteral("&Reset Zoom"),
+                                       &frmMain::mnuViewZoomReset_Click, QKeySequence(Qt::CTRL | Qt::Key_0));
+    addSeparator(view, "sepView0");
+    editActions.lineNumbers = addCommand(view, "mnuViewLineNumbers", QStringLiteral("&Line Numbers"),
+                                         &frmMain::mnuViewLineNumbers_Click);
+    m_editCommands->setActions(editActions);
 
     QMenu *tools = addMenu(bar, "mnuTools", QStringLiteral("&Tools"));
     addCommand(tools, "mnuToolsGenerate", QStringLiteral("&Generate Ascii"), &frmMain::mnuToolsGenerate_Click,

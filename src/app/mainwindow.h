@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editcommands.h"
 #include "app/eventwait.h"
 #include "app/palettebar.h"
 #include "app/programmemory.h"
@@ -80,6 +81,8 @@ public:
     Workspace *workspace() const { return m_workspace; }
     /// The recovery copies of the documents.
     RecoveryKeeper *recovery() const { return m_recovery; }
+    /// Undo, Redo, Select All, find and replace, the zoom and Line Numbers.
+    EditCommands *editCommands() const { return m_editCommands; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
@@ -123,6 +126,17 @@ public Q_SLOTS:
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();
+    void mnuEditUndo_Click() { m_editCommands->undo(); }
+    void mnuEditRedo_Click() { m_editCommands->redo(); }
+    void mnuEditSelectAll_Click() { m_editCommands->selectAll(); }
+    void mnuEditFind_Click() { m_editCommands->find(); }
+    void mnuEditFindNext_Click() { m_editCommands->findNext(); }
+    void mnuEditFindPrevious_Click() { m_editCommands->findPrevious(); }
+    void mnuEditReplace_Click() { m_editCommands->replace(); }
+    void mnuViewZoomIn_Click() { m_editCommands->zoomIn(); }
+    void mnuViewZoomOut_Click() { m_editCommands->zoomOut(); }
+    void mnuViewZoomReset_Click() { m_editCommands->zoomReset(); }
+    void mnuViewLineNumbers_Click() { m_editCommands->applyLineNumbersChoice(); }
     void mnuToolsGenerate_Click();
     void mnuCompressMac_Click();
     void mnuDeCompressMac_Click();
@@ -182,6 +196,7 @@ private:
     QList<QAction *> m_windowFixedActions;
 
     std::function<Draws()> m_drawSource = drawsFromClock;
+    EditCommands *m_editCommands = nullptr;
 };
 
 } // namespace glyphsmith

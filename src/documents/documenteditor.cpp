@@ -53,10 +53,12 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
     setFont(font);
 
     // Cut, Copy and Paste belong to the main window's commands, which keep the bytes
-    // exactly; the editor gives up its own keys for them.
+    // exactly; Undo, Redo, Select All and the zoom are its commands too, enabled only
+    // when they can act. The editor gives up its own keys for them.
     QsciCommandSet *commands = standardCommands();
     for (QsciCommand::Command c :
-         {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste}) {
+         {QsciCommand::SelectionCut, QsciCommand::SelectionCopy, QsciCommand::Paste, QsciCommand::Undo,
+          QsciCommand::Redo, QsciCommand::SelectAll, QsciCommand::ZoomIn, QsciCommand::ZoomOut}) {
         if (QsciCommand *command = commands->find(c))
             command->setKey(0);
     }

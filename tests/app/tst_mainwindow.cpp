@@ -370,7 +370,15 @@ private Q_SLOTS:
         QTest::newRow("File") << "mnuFile"
                               << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileRecent", "mnuFileBar0",
                                              "mnuFileSave", "sep1",        "mnuFileExit"};
-        QTest::newRow("Edit") << "mnuEdit" << QStringList{"mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
+        QTest::newRow("Edit") << "mnuEdit"
+                              << QStringList{"mnuEditUndo",   "mnuEditRedo",      "sepEdit0",
+                                             "mnuEditCut",    "mnuEditCopy",      "mnuEditPaste",
+                                             "sepEdit1",      "mnuEditSelectAll", "sepEdit2",
+                                             "mnuEditFind",   "mnuEditFindNext",  "mnuEditFindPrevious",
+                                             "mnuEditReplace"};
+        QTest::newRow("View") << "mnuView"
+                              << QStringList{"mnuViewZoomIn", "mnuViewZoomOut", "mnuViewZoomReset",
+                                             "sepView0", "mnuViewLineNumbers"};
         QTest::newRow("Tools") << "mnuTools" << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress",
                                                             "mnuProject",       "sep3", "mnuFilters"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
@@ -383,8 +391,8 @@ private Q_SLOTS:
                                                "mnuWindowCascade",      "mnuWindowTileHorizontal",
                                                "mnuWindowTileVertical", "mnuWindowArrangeIcons"};
         QTest::newRow("Help") << "mnuHelp" << QStringList{"mnuHelpa", "sep5", "mnuHelpAbout"};
-        QTest::newRow("menu bar") << ""
-                                  << QStringList{"mnuFile", "mnuEdit", "mnuTools", "mnuWindow", "mnuHelp"};
+        QTest::newRow("menu bar") << "" << QStringList{"mnuFile",  "mnuEdit",   "mnuView",
+                                                       "mnuTools", "mnuWindow", "mnuHelp"};
     }
     void menusHoldTheirItemsInOrder()
     {
@@ -417,6 +425,18 @@ private Q_SLOTS:
         row("mnuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
         row("mnuEditCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
         row("mnuEditPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
+        row("mnuEditUndo", "&Undo", QKeySequence(QStringLiteral("Ctrl+Z")));
+        row("mnuEditRedo", "&Redo", QKeySequence(QStringLiteral("Ctrl+Y")));
+        row("mnuEditSelectAll", "Select &All", QKeySequence(QStringLiteral("Ctrl+A")));
+        row("mnuEditFind", "&Find...", QKeySequence(QStringLiteral("Ctrl+F")));
+        row("mnuEditFindNext", "Find &Next", QKeySequence(QStringLiteral("Ctrl+G")));
+        row("mnuEditFindPrevious", "Find Pre&vious", QKeySequence(QStringLiteral("Ctrl+Shift+G")));
+        row("mnuEditReplace", "R&eplace...", QKeySequence(QStringLiteral("Ctrl+H")));
+        row("mnuView", "&View");
+        row("mnuViewZoomIn", "Zoom &In", QKeySequence(QStringLiteral("Ctrl++")));
+        row("mnuViewZoomOut", "Zoom &Out", QKeySequence(QStringLiteral("Ctrl+-")));
+        row("mnuViewZoomReset", "&Reset Zoom", QKeySequence(QStringLiteral("Ctrl+0")));
+        row("mnuViewLineNumbers", "&Line Numbers");
         row("mnuTools", "&Tools");
         row("mnuToolsGenerate", "&Generate Ascii", QKeySequence(QStringLiteral("F3")));
         row("mnuCompress", "&Compress");

@@ -1,0 +1,219 @@
+#include "editcommands.h"
+
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
+#include "documents/findbar.h"
+#include "documents/workspace.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QSettings>
+
+namespace glyphsmith {
+namespace {
+
+// The line-number margin of one editor while it shows: as wide as the number of its
+// lines needs, with one digit to spare, measured again only when that number gains or
+// loses a digit.
+class LineNumberMargin : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LineNumberMargin(DocumentEditor *editor) : QObject(editor), m_editor(editor)
+    {
+        m_editor->setMarginType(0, QsciScintilla::NumberMargin);
+        m_editor->setMarginLineNumbers(0, true);
+        connect(m_editor, &QsciScintilla::linesChanged, this, &LineNumberMargin::fit);
+        // A loaded text reports no lines added: look again when the editor next updates.
+        connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, &LineNumberMargin::fit);
+        fit();
+    }
+
+    void fit()
+    {
+        const qsizetype digits = QString::number(qMax(1, m_editor->lines())).size();
+        if (digits == m_digits)
+            return;
+        m_digits = digits;
+        m_editor->setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+    }
+
+private:
+    DocumentEditor *m_editor;
+    qsizetype m_digits = 0;
+};
+
+} // namespace
+
+void showLineNumbers(DocumentEditor *editor, bool shown)
+{
+    auto *margin = editor->findChild<LineNumberMargin *>(QString(), Qt::FindDirectChildrenOnly);
+    if (shown && !margin) {
+        new LineNumberMargin(editor);
+    } else if (!shown && margin) {
+        delete margin;
+        editor->setMarginWidth(0, 0);
+    }
+}
+
+EditCommands::EditCommands(Workspace &workspace, QWidget *window)
+    : QObject(window), m_workspace(workspace),
+      m_findBar(new FindBar([this] { return activeEditor(); }, window))
+{
+    m_lineNumbers = QSettings().value(lineNumbersKey(), false).toBool();
+    connect(&m_workspace, &Workspace::activeDocumentChanged, this, &EditCommands::activeDocumentChanged);
+    // Every new document window is activated as it is made, in a batch too.
+    connect(&m_workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (!m_lineNumbers || !window)
+            return;
+        if (auto *document = qobject_cast<frmDocument *>(window->widget()))
+            showLineNumbers(document->rtfText(), true);
+    });
+    connect(m_findBar, &FindBar::searchTextChanged, this, &EditCommands::updateActions);
+    connect(m_findBar, &FindBar::reported, this, &EditCommands::reported);
+}
+
+QString EditCommands::lineNumbersKey()
+{
+    return QStringLiteral("view/lineNumbers");
+}
+
+void EditCommands::setActions(const Actions &actions)
+{
+    m_actions = actions;
+    m_actions.lineNumbers->setCheckable(true);
+    m_actions.lineNumbers->setChecked(m_lineNumbers);
+    activeDocumentChanged();
+}
+
+DocumentEditor *EditCommands::activeEditor() const
+{
+    frmDocument *document = m_workspace.activeDocument();
+    return document ? document->rtfText() : nullptr;
+}
+
+void EditCommands::activeDocumentChanged()
+{
+    DocumentEditor *editor = activeEditor();
+    if (editor != m_watched) {
+        disconnect(m_watchedChanges);
+        m_watched = editor;
+        if (editor)
+            m_watchedChanges =
+                connect(editor, &QsciScintilla::textChanged, this, &EditCommands::updateUndoActions);
+    }
+    m_findBar->activeDocumentChanged();
+    updateActions();
+}
+
+void EditCommands::updateActions()
+{
+    if (!m_actions.undo)
+        return;
+    const bool hasDocument = activeEditor() != nullptr;
+    for (QAction *action : {m_actions.selectAll, m_actions.find, m_actions.replace, m_actions.zoomIn,
+                            m_actions.zoomOut, m_actions.zoomReset})
+        action->setEnabled(hasDocument);
+    const bool canSearch = hasDocument && !m_findBar->searchText().isEmpty();
+    m_actions.findNext->setEnabled(canSearch);
+    m_actions.findPrevious->setEnabled(canSearch);
+    setUndoStates();
+}
+
+void EditCommands::setUndoStates()
+{
+    const DocumentEditor *editor = activeEditor();
+    m_actions.undo->setEnabled(editor && editor->isUndoAvailable());
+    m_actions.redo->setEnabled(editor && editor->isRedoAvailable());
+}
+
+void EditCommands::updateUndoActions()
+{
+    if (!m_actions.undo)
+        return;
+    setUndoStates();
+    // Loading a text empties the undo history after the last change it reports: look
+    // again once the command that changed the text is over.
+    if (!m_updatePending) {
+        m_updatePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_updatePending = false;
+                setUndoStates();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void EditCommands::undo()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->undo();
+    updateActions();
+}
+
+void EditCommands::redo()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->redo();
+    updateActions();
+}
+
+void EditCommands::selectAll()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->selectAll(true);
+}
+
+void EditCommands::find()
+{
+    if (activeEditor())
+        m_findBar->openFind();
+}
+
+void EditCommands::replace()
+{
+    if (activeEditor())
+        m_findBar->openReplace();
+}
+
+void EditCommands::findNext()
+{
+    m_findBar->findNext();
+}
+
+void EditCommands::findPrevious()
+{
+    m_findBar->findPrevious();
+}
+
+void EditCommands::zoomIn()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->zoomIn();
+}
+
+void EditCommands::zoomOut()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->zoomOut();
+}
+
+void EditCommands::zoomReset()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->zoomTo(0);
+}
+
+void EditCommands::applyLineNumbersChoice()
+{
+    m_lineNumbers = m_actions.lineNumbers->isChecked();
+    QSettings().setValue(lineNumbersKey(), m_lineNumbers);
+    for (frmDocument *document : m_workspace.documents())
+        showLineNumbers(document->rtfText(), m_lineNumbers);
+}
+
+} // namespace glyphsmith
+
+#include "editcommands.moc"
