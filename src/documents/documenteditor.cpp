@@ -2,6 +2,8 @@
 
 #include "text/codec.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -31,10 +33,28 @@ const std::array<uchar, 256> &utf8Lengths()
 // Large texts are converted in slices, so that no oversized temporary copy is made.
 constexpr qsizetype kSlice = 1 << 20;
 
+// The editor's own accessibility interface counts the caret's characters from the start
+// of the text whenever the window updates, which in a long text costs more than a frame
+// on every key. While no assistive technology listens, a document's text box gets a plain
+// interface instead; with one listening, the editor's full one as before.
+QAccessibleInterface *plainAccessibleEditor(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("glyphsmith::DocumentEditor") || QAccessible::isActive() ||
+        !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
 } // namespace
 
 DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
 {
+    // Installed after the editor's own factory, so asked before it.
+    static const bool plainAccessible = [] {
+        QAccessible::installFactory(plainAccessibleEditor);
+        return true;
+    }();
+    Q_UNUSED(plainAccessible);
     setUtf8(true);
     setLexer(nullptr);
     for (int margin = 0; margin < 5; ++margin)
@@ -51,6 +71,12 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     setFont(font);
+
+    // While typing, the editor only says that a change is coming (see QuietChanges).
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
+        if (m_quiet && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+            m_changedQuietly = true;
+    });
 
     // Cut, Copy and Paste belong to the main window's commands, which keep the bytes
     // exactly; Undo, Redo, Select All and the zoom are its commands too, enabled only
@@ -72,10 +98,44 @@ QString DocumentEditor::storable(const QString &text)
     return encoded.unmappable == 0 ? text : cp1252::decode(encoded.bytes);
 }
 
+// The editor tells its accessibility layer of every insertion and deletion as a character
+// offset, counted from the start of the text each time: in a long text a key typed far
+// from the start would cost that count. While a key or an input method's text is handled,
+// the editor announces only that a change is coming, and the change signals that the rest
+// of the program listens to are sent here once the key is done.
+DocumentEditor::QuietChanges::QuietChanges(DocumentEditor &editor)
+    : m_editor(editor), m_mask(editor.SendScintilla(SCI_GETMODEVENTMASK)),
+      m_lines(editor.SendScintilla(SCI_GETLINECOUNT)), m_outer(!editor.m_quiet)
+{
+    if (!m_outer)
+        return;
+    editor.m_quiet = true;
+    editor.m_changedQuietly = false;
+    // Only the notices before a change: every notice that a mask lets through, for
+    // whatever flag, reaches the accessibility layer when it reports an insertion.
+    const unsigned long quietMask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    editor.SendScintilla(SCI_SETMODEVENTMASK, quietMask);
+}
+
+DocumentEditor::QuietChanges::~QuietChanges()
+{
+    if (!m_outer)
+        return;
+    m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
+    m_editor.m_quiet = false;
+    if (!m_editor.m_changedQuietly)
+        return;
+    m_editor.m_changedQuietly = false;
+    Q_EMIT m_editor.textChanged();
+    if (m_editor.SendScintilla(SCI_GETLINECOUNT) != m_lines)
+        Q_EMIT m_editor.linesChanged();
+}
+
 void DocumentEditor::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const QString kept = storable(text);
+    const QuietChanges quiet(*this);
     if (kept == text) {
         QsciScintilla::keyPressEvent(event);
         return;
@@ -89,6 +149,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent *event)
 
 void DocumentEditor::inputMethodEvent(QInputMethodEvent *event)
 {
+    const QuietChanges quiet(*this);
     const QString commit = event->commitString();
     const QString kept = storable(commit);
     if (kept == commit) {

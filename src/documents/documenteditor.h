@@ -81,6 +81,25 @@ protected:
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
 
 private:
+    /// Typing without the editor's per-change notices, whose cost grows with the caret's
+    /// distance from the start; textChanged and linesChanged are sent once the key is done.
+    class QuietChanges
+    {
+    public:
+        explicit QuietChanges(DocumentEditor &editor);
+        ~QuietChanges();
+        QuietChanges(const QuietChanges &) = delete;
+        QuietChanges &operator=(const QuietChanges &) = delete;
+
+    private:
+        DocumentEditor &m_editor;
+        long m_mask;
+        long m_lines;
+        bool m_outer;
+    };
+    bool m_quiet = false;
+    bool m_changedQuietly = false;
+
     /// The text with every character Windows-1252 lacks turned into "?".
     static QString storable(const QString &text);
     QByteArrayView storedText() const;

@@ -5,6 +5,8 @@
 #include "text/codec.h"
 
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QSignalSpy>
 
 using namespace glyphsmith;
 
@@ -166,6 +168,48 @@ private Q_SLOTS:
         document.rtfText()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
         QTest::keyClick(document.rtfText(), Qt::Key_Return);
         QCOMPARE(document.rtfText()->Text(), QByteArray("a\r\nb"));
+    }
+
+    // Typing tells the rest of the program of each change once the key is done: the
+    // recovery copies and the Undo command listen for it.
+    void typingSaysTheTextChanged_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("textChanges");
+        QTest::addColumn<int>("lineChanges");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("a letter") << int(Qt::Key_A) << "a" << 1 << 0 << QByteArray("aa\r\nb");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << 1 << 1 << QByteArray("a\r\n\r\nb");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "" << 1 << 0 << QByteArray("\r\nb");
+        QTest::newRow("Delete joins lines") << int(Qt::Key_Delete) << "" << 1 << 1 << QByteArray("ab");
+        QTest::newRow("an arrow changes nothing")
+            << int(Qt::Key_Left) << "" << 0 << 0 << QByteArray("a\r\nb");
+    }
+    void typingSaysTheTextChanged()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, textChanges);
+        QFETCH(int, lineChanges);
+        QFETCH(QByteArray, after);
+        frmDocument document;
+        document.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&document));
+        DocumentEditor *editor = document.rtfText();
+        editor->setText("a\r\nb");
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
+        QSignalSpy changed(editor, &QsciScintilla::textChanged);
+        QSignalSpy lines(editor, &QsciScintilla::linesChanged);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(editor, &press);
+        QCOMPARE(editor->Text(), after);
+        QCOMPARE(changed.size(), textChanges);
+        QCOMPARE(lines.size(), lineChanges);
+        QCOMPARE(editor->isChanged(), textChanges > 0);
+        // Changes made other than by a key are told as they happen, as before.
+        editor->setSelText("x");
+        QCOMPARE(changed.size(), textChanges + 1);
     }
 
     void replaceAllTextIsOneUndoStep()
