@@ -410,29 +410,6 @@ void frmMain::closeEvent(QCloseEvent *event)
 }
 
 // ---------------------------------------------------------------------------------------
-// Arrangement
-
-void frmMain::mnuWindowCascade_Click()
-{
-    m_workspace->cascade();
-}
-
-void frmMain::mnuWindowTileHorizontal_Click()
-{
-    m_workspace->tileHorizontally();
-}
-
-void frmMain::mnuWindowTileVertical_Click()
-{
-    m_workspace->tileVertically();
-}
-
-void frmMain::mnuWindowArrangeIcons_Click()
-{
-    m_workspace->arrangeIcons();
-}
-
-// ---------------------------------------------------------------------------------------
 // Toolbar and the other windows
 
 void frmMain::tbToolBar_ButtonClick(QAction *button)
@@ -454,31 +431,6 @@ void frmMain::tbToolBar_ButtonClick(QAction *button)
         mnuEditPaste_Click();
     else if (key == QLatin1String("Help"))
         mnuHelpa_Click();
-}
-
-void frmMain::mnuCompressMac_Click()
-{
-    m_toolWindows.showForm1();
-}
-
-void frmMain::mnuDeCompressMac_Click()
-{
-    m_toolWindows.showForm2();
-}
-
-void frmMain::mnuProjectCompile_Click()
-{
-    m_toolWindows.showForm3();
-}
-
-void frmMain::mnuProjectOpen_Click()
-{
-    m_toolWindows.showForm4();
-}
-
-void frmMain::mnuHelpa_Click()
-{
-    m_toolWindows.showHelp();
 }
 
 void frmMain::mnuHelpAbout_Click()
@@ -504,16 +456,6 @@ OpenProjectContext frmMain::openProjectContext()
 // Each command acts on the document that is active when it runs and does nothing when
 // there is none. An effect reads the whole text, computes the result in Text1 in one
 // pass, and puts it back as one step that Undo takes back.
-
-QByteArray frmMain::fn5128(QByteArrayView text) const
-{
-    return glyphsmith::fn5128(text);
-}
-
-QByteArray frmMain::fn5198(QByteArrayView text) const
-{
-    return glyphsmith::fn5198(text);
-}
 
 void frmMain::mnuToolsGenerate_Click()
 {

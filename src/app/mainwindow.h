@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include "effects/generator.h"
+#include "effects/transforms.h"
 #include "projects/openproject.h"
 
 #include <functional>
@@ -107,10 +108,10 @@ public:
     bool CloseFile(const QString &path) { return m_documentFiles.write(path); }
 
     /// The Flip effect's reversal: the characters of `text` in opposite order.
-    QByteArray fn5128(QByteArrayView text) const;
+    QByteArray fn5128(QByteArrayView text) const { return glyphsmith::fn5128(text); }
 
     /// The Compress effect's substitution of `text`.
-    QByteArray fn5198(QByteArrayView text) const;
+    QByteArray fn5198(QByteArrayView text) const { return glyphsmith::fn5198(text); }
 
     /// Where Generate Ascii takes its three draws from: the clock, unless a test says otherwise.
     void setDrawSource(std::function<Draws()> source) { m_drawSource = std::move(source); }
@@ -138,20 +139,20 @@ public Q_SLOTS:
     void mnuViewZoomReset_Click() { m_editCommands->zoomReset(); }
     void mnuViewLineNumbers_Click() { m_editCommands->applyLineNumbersChoice(); }
     void mnuToolsGenerate_Click();
-    void mnuCompressMac_Click();
-    void mnuDeCompressMac_Click();
-    void mnuProjectCompile_Click();
+    void mnuCompressMac_Click() { m_toolWindows.showForm1(); }
+    void mnuDeCompressMac_Click() { m_toolWindows.showForm2(); }
+    void mnuProjectCompile_Click() { m_toolWindows.showForm3(); }
     void mnuProjecto_Click();
-    void mnuProjectOpen_Click();
+    void mnuProjectOpen_Click() { m_toolWindows.showForm4(); }
     void mnuFilterCompress_Click();
     void mnuFilterFlame_Click();
     void mnuFilterFlip_Click();
     void mnuWindowNewWindow_Click() { NewDocument(); }
-    void mnuWindowCascade_Click();
-    void mnuWindowTileHorizontal_Click();
-    void mnuWindowTileVertical_Click();
-    void mnuWindowArrangeIcons_Click();
-    void mnuHelpa_Click();
+    void mnuWindowCascade_Click() { m_workspace->cascade(); }
+    void mnuWindowTileHorizontal_Click() { m_workspace->tileHorizontally(); }
+    void mnuWindowTileVertical_Click() { m_workspace->tileVertically(); }
+    void mnuWindowArrangeIcons_Click() { m_workspace->arrangeIcons(); }
+    void mnuHelpa_Click() { m_toolWindows.showHelp(); }
     void mnuHelpAbout_Click();
     void tbToolBar_ButtonClick(QAction *button);
     void List1_DblClick();
