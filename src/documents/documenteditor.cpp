@@ -274,6 +274,15 @@ QByteArray DocumentEditor::SelText() const
 {
     if (SendScintilla(SCI_GETSELECTIONEMPTY))
         return {};
+    // One plain selection is read where it lies, so that every byte comes back as it is:
+    // the editor's own copy of a selection turns NUL into a space.
+    if (SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+        const long start = SendScintilla(SCI_GETSELECTIONSTART);
+        const long end = SendScintilla(SCI_GETSELECTIONEND);
+        const auto *run = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+        return cp1252::fromUtf8(QByteArrayView(run, end - start)).bytes;
+    }
     // Without a buffer the editor answers the size it needs, its closing NUL included.
     const long needed = SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<void *>(nullptr));
     if (needed <= 1)

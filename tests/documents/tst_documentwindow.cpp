@@ -77,6 +77,10 @@ private Q_SLOTS:
             << QByteArray("one two") << 7 << 4 << QByteArray("\xB7") << QByteArray("one \xB7") << 5;
         QTest::newRow("high bytes and NUL") << QByteArray("\xA8\xA8") << 1 << 1 << QByteArray("\0\xFF\x80", 3)
                                             << QByteArray("\xA8\0\xFF\x80\xA8", 5) << 4;
+        QTest::newRow("a selection holding NUL") << QByteArray("a\0b\xFF"
+                                                               "c",
+                                                               5)
+                                                 << 1 << 4 << QByteArray("x") << QByteArray("axc") << 2;
         QTest::newRow("empty deletes selection")
             << QByteArray("a\r\nb") << 0 << 3 << QByteArray() << QByteArray("b") << 0;
     }
