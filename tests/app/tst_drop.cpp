@@ -25,6 +25,7 @@ namespace {
 
 using glyphsmith::testing::writeFile;
 
+using glyphsmith::testing::captions;
 using glyphsmith::testing::startMain;
 
 std::unique_ptr<QMimeData> filesData(const QStringList &paths)
@@ -50,14 +51,6 @@ bool dropOn(QWidget &target, const QMimeData *data)
     QDropEvent drop(QPointF(middle), enter.dropAction(), data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &drop);
     return drop.isAccepted();
-}
-
-QStringList captions(frmMain &main)
-{
-    QStringList out;
-    for (frmDocument *document : main.documents())
-        out.append(document->windowTitle());
-    return out;
 }
 
 QList<QByteArray> texts(frmMain &main)

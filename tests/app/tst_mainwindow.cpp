@@ -50,6 +50,7 @@ using glyphsmith::testing::readFile;
 
 using glyphsmith::testing::fixturePath;
 
+using glyphsmith::testing::captions;
 using glyphsmith::testing::startMain;
 
 QAction *action(frmMain &main, const char *name)
@@ -64,14 +65,6 @@ QMdiSubWindow *subWindowOf(frmMain &main, frmDocument *document)
             return window;
     }
     return nullptr;
-}
-
-QStringList captions(frmMain &main)
-{
-    QStringList out;
-    for (frmDocument *document : main.documents())
-        out.append(document->windowTitle());
-    return out;
 }
 
 // Selects from byte offset `from` to `to` of the editor's text (the editor counts UTF-8).

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 using namespace glyphsmith;
+using glyphsmith::testing::captions;
 using glyphsmith::testing::readFile;
 using glyphsmith::testing::startMain;
 using glyphsmith::testing::writeFile;
@@ -37,14 +38,6 @@ QStringList recentEntries(frmMain &main)
         if (!entry->isSeparator())
             out.append(entry->text());
     }
-    return out;
-}
-
-QStringList captions(frmMain &main)
-{
-    QStringList out;
-    for (frmDocument *document : main.documents())
-        out.append(document->windowTitle());
     return out;
 }
 

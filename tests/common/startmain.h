@@ -1,10 +1,11 @@
 #pragma once
 
 // A started main window for the tests that drive it: loaded without the splash's
-// wait, shown and active, answering its questions from `prompter`.
+// wait, shown and active, answering its questions from `prompter`; and what they read of it.
 
 #include "app/mainwindow.h"
 #include "app/prompter.h"
+#include "documents/documentwindow.h"
 
 #include <QtTest>
 
@@ -21,6 +22,15 @@ inline std::unique_ptr<frmMain> startMain(ScriptedPrompter &prompter)
     if (!QTest::qWaitForWindowActive(main.get()))
         qWarning("main window did not become active");
     return main;
+}
+
+/// The captions of the open document windows, in the order they were opened.
+inline QStringList captions(frmMain &main)
+{
+    QStringList out;
+    for (frmDocument *document : main.documents())
+        out.append(document->windowTitle());
+    return out;
 }
 
 } // namespace glyphsmith::testing
