@@ -1,0 +1,380 @@
+#include "glyphmapdock.h"
+
+#include "app/glyphtip.h"
+#include "cli/render.h"
+#include "text/codec.h"
+#include "text/glyphdata.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace glyphsmith {
+namespace {
+
+const QString kRecentKey = QStringLiteral("glyphMap/recent");
+const QString kFavouritesKey = QStringLiteral("glyphMap/favourites");
+constexpr int kBytesRole = Qt::UserRole;
+constexpr int kLabelledRole = Qt::UserRole + 1;
+// The longest glyph kept in the settings; the palette's items are far shorter.
+constexpr qsizetype kMaxKeptGlyph = 16;
+
+// The entry of the map for these bytes: its character entry when it is one character,
+// else the palette item; null when the map has none.
+const GlyphEntry *entryFor(const QByteArray &bytes)
+{
+    const GlyphEntry *found = nullptr;
+    for (const GlyphEntry &entry : glyphMapEntries()) {
+        if (entry.bytes == bytes) {
+            found = &entry;
+            if (entry.group != GlyphGroup::Palette)
+                break;
+        }
+    }
+    return found;
+}
+
+QList<QByteArray> readGlyphs(const QString &key)
+{
+    QList<QByteArray> out;
+    const QVariant stored = QSettings().value(key);
+    if (stored.typeId() != QMetaType::QStringList && stored.typeId() != QMetaType::QString)
+        return out;
+    for (const QString &hex : stored.toStringList()) {
+        const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        if (!bytes.isEmpty() && bytes.size() <= kMaxKeptGlyph && !out.contains(bytes))
+            out.append(bytes);
+    }
+    return out;
+}
+
+void writeGlyphs(const QString &key, const QList<QByteArray> &glyphs)
+{
+    QStringList hex;
+    for (const QByteArray &bytes : glyphs)
+        hex.append(QString::fromLatin1(bytes.toHex()));
+    QSettings().setValue(key, hex);
+}
+
+// Draws a blank or a byte without a glyph as a box with its label, so that it can be seen
+// and told apart; every other cell as usual.
+class LabelledBoxDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!index.data(kLabelledRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
+        painter->save();
+        const QRect box = option.rect.adjusted(3, 3, -3, -3);
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawRect(box);
+        QFont small = option.font;
+        small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.5));
+        painter->setFont(small);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(box, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+QString shownText(const GlyphEntry &entry)
+{
+    return entry.label.isEmpty() ? entry.text : entry.label;
+}
+
+void setUpCell(QTableWidgetItem *item, const GlyphEntry &entry)
+{
+    item->setText(shownText(entry));
+    item->setData(kBytesRole, entry.bytes);
+    item->setData(kLabelledRole, !entry.label.isEmpty());
+    item->setToolTip(glyphToolTip(entry));
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+} // namespace
+
+GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph Map"), parent)
+{
+    setObjectName(QStringLiteral("dockGlyphMap"));
+    auto *body = new QWidget(this);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+
+    m_search = new QLineEdit(body);
+    m_search->setObjectName(QStringLiteral("txtGlyphSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search: name, U+00B0, b0 or the glyph"));
+    m_search->setClearButtonEnabled(true);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, &GlyphMapDock::setFilter);
+    layout->addWidget(m_search);
+
+    auto *previewRow = new QHBoxLayout;
+    m_preview = new QLabel(body);
+    m_preview->setObjectName(QStringLiteral("lblGlyphPreview"));
+    m_preview->setFont(documentFont(36));
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setMinimumSize(64, 64);
+    m_preview->setFrameShape(QFrame::StyledPanel);
+    m_name = new QLabel(body);
+    m_name->setObjectName(QStringLiteral("lblGlyphName"));
+    m_name->setWordWrap(true);
+    m_name->setTextFormat(Qt::PlainText);
+    previewRow->addWidget(m_preview);
+    previewRow->addWidget(m_name, 1);
+    layout->addLayout(previewRow);
+
+    auto makeRow = [this, body, layout](const char *name, const QString &title) {
+        auto *heading = new QLabel(title, body);
+        layout->addWidget(heading);
+        auto *row = new QListWidget(body);
+        row->setObjectName(QLatin1String(name));
+        row->setViewMode(QListView::IconMode);
+        row->setFlow(QListView::LeftToRight);
+        row->setWrapping(true);
+        row->setMovement(QListView::Static);
+        row->setFont(documentFont(m_glyphSize));
+        row->setMaximumHeight(2 * QFontMetrics(row->font()).height() + 16);
+        row->setContextMenuPolicy(Qt::CustomContextMenu);
+        row->installEventFilter(this);
+        connect(row, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem *item) { Q_EMIT glyphChosen(item->data(kBytesRole).toByteArray()); });
+        connect(row, &QListWidget::customContextMenuRequested, this, [this, row](const QPoint &at) {
+            if (const QListWidgetItem *item = row->itemAt(at))
+                showMenuFor(item->data(kBytesRole).toByteArray(), row->viewport()->mapToGlobal(at));
+        });
+        layout->addWidget(row);
+        return row;
+    };
+    m_recentRow = makeRow("lstGlyphRecent", QStringLiteral("Recently used"));
+    m_favouriteRow =
+        makeRow("lstGlyphFavourites", QStringLiteral("Favourites (right click a glyph to pin it)"));
+
+    m_grid = new QTableWidget(body);
+    m_grid->setObjectName(QStringLiteral("tblGlyphs"));
+    m_grid->setColumnCount(kColumns);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setShowGrid(false);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setItemDelegate(new LabelledBoxDelegate(m_grid));
+    m_grid->setMouseTracking(true);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableWidget::cellEntered, this,
+            [this](int row, int column) { showPreview(bytesAt(m_grid->model()->index(row, column))); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { showPreview(bytesAt(m_grid->model()->index(row, column))); });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        const QByteArray bytes = bytesAt(m_grid->model()->index(row, column));
+        if (!bytes.isEmpty())
+            Q_EMIT glyphChosen(bytes);
+    });
+    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QByteArray bytes = bytesAt(m_grid->indexAt(at));
+        if (!bytes.isEmpty())
+            showMenuFor(bytes, m_grid->viewport()->mapToGlobal(at));
+    });
+    layout->addWidget(m_grid, 1);
+    setWidget(body);
+
+    m_recent = readGlyphs(kRecentKey).mid(0, kMaxRecent);
+    m_favourites = readGlyphs(kFavouritesKey);
+    setGlyphSize(m_glyphSize);
+    fillRow(m_recentRow, m_recent);
+    fillRow(m_favouriteRow, m_favourites);
+}
+
+void GlyphMapDock::setGlyphSize(int points)
+{
+    m_glyphSize = qBound(8, points, 48);
+    const QFont font = documentFont(m_glyphSize);
+    m_grid->setFont(font);
+    const int side = QFontMetrics(font).height() + 10;
+    m_grid->horizontalHeader()->setDefaultSectionSize(side);
+    m_grid->verticalHeader()->setDefaultSectionSize(side);
+    m_grid->setMinimumWidth(kColumns * side + 2 * m_grid->frameWidth() + 20);
+    fillGrid();
+}
+
+void GlyphMapDock::setFilter(const QString &query)
+{
+    m_filter = query;
+    if (m_search->text() != query)
+        m_search->setText(query); // comes back here through textChanged
+    else
+        fillGrid();
+}
+
+void GlyphMapDock::fillGrid()
+{
+    m_grid->setUpdatesEnabled(false);
+    m_grid->clearSpans();
+    m_grid->setRowCount(0);
+    const QList<GlyphEntry> &entries = glyphMapEntries();
+    int row = -1;
+    int column = kColumns;
+    bool headingShown = false;
+    GlyphGroup group = GlyphGroup::Palette;
+    for (const GlyphEntry &entry : entries) {
+        if (entry.group != group || row < 0) {
+            group = entry.group;
+            headingShown = false;
+        }
+        if (!glyphMatches(entry, m_filter))
+            continue;
+        if (!headingShown) {
+            // Each group starts on a row of its own under its heading.
+            row = m_grid->rowCount();
+            m_grid->setRowCount(row + 1);
+            auto *heading = new QTableWidgetItem(glyphGroupTitle(group));
+            heading->setFlags(Qt::NoItemFlags);
+            QFont bold = font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            m_grid->setItem(row, 0, heading);
+            m_grid->setSpan(row, 0, 1, kColumns);
+            headingShown = true;
+            column = kColumns;
+        }
+        if (column == kColumns) {
+            row = m_grid->rowCount();
+            m_grid->setRowCount(row + 1);
+            column = 0;
+        }
+        auto *cell = new QTableWidgetItem;
+        setUpCell(cell, entry);
+        m_grid->setItem(row, column++, cell);
+    }
+    m_grid->setUpdatesEnabled(true);
+}
+
+void GlyphMapDock::fillRow(QListWidget *row, const QList<QByteArray> &glyphs)
+{
+    row->clear();
+    for (const QByteArray &bytes : glyphs) {
+        auto *item = new QListWidgetItem(row);
+        const GlyphEntry *entry = entryFor(bytes);
+        item->setText(entry ? shownText(*entry) : cp1252::decode(bytes));
+        item->setData(kBytesRole, bytes);
+        if (entry)
+            item->setToolTip(glyphToolTip(*entry));
+    }
+}
+
+void GlyphMapDock::noteInserted(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxKeptGlyph)
+        return;
+    m_recent.removeAll(bytes);
+    m_recent.prepend(bytes);
+    while (m_recent.size() > kMaxRecent)
+        m_recent.removeLast();
+    writeGlyphs(kRecentKey, m_recent);
+    fillRow(m_recentRow, m_recent);
+}
+
+void GlyphMapDock::setFavourite(const QByteArray &bytes, bool pinned)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxKeptGlyph || m_favourites.contains(bytes) == pinned)
+        return;
+    if (pinned)
+        m_favourites.append(bytes);
+    else
+        m_favourites.removeAll(bytes);
+    writeGlyphs(kFavouritesKey, m_favourites);
+    fillRow(m_favouriteRow, m_favourites);
+}
+
+void GlyphMapDock::showMenuFor(const QByteArray &bytes, const QPoint &globalPosition)
+{
+    QMenu menu(this);
+    const bool pinned = m_favourites.contains(bytes);
+    QAction *toggle = menu.addAction(pinned ? QStringLiteral("Unpin from Favourites")
+                                            : QStringLiteral("Pin to Favourites"));
+    if (menu.exec(globalPosition) == toggle)
+        setFavourite(bytes, !pinned);
+}
+
+void GlyphMapDock::showPreview(const QByteArray &bytes)
+{
+    const GlyphEntry *entry = bytes.isEmpty() ? nullptr : entryFor(bytes);
+    if (!entry) {
+        m_preview->clear();
+        m_name->clear();
+        return;
+    }
+    m_preview->setText(shownText(*entry));
+    QStringList lines;
+    for (qsizetype i = 0; i < entry->text.size() && i < entry->names.size(); ++i)
+        lines.append(QStringLiteral("%1  %2").arg(codePointText(entry->text[i].unicode()), entry->names[i]));
+    lines.append(QStringLiteral("%1 px wide").arg(documentAdvance(entry->text)));
+    m_name->setText(lines.join(QLatin1Char('\n')));
+}
+
+QByteArray GlyphMapDock::bytesAt(const QModelIndex &index) const
+{
+    return index.isValid() ? index.data(kBytesRole).toByteArray() : QByteArray();
+}
+
+void GlyphMapDock::focusSearch()
+{
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+}
+
+bool GlyphMapDock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDockWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Escape) {
+        Q_EMIT leaveRequested();
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == m_grid && enter) {
+        const QByteArray bytes = bytesAt(m_grid->currentIndex());
+        if (!bytes.isEmpty())
+            Q_EMIT glyphChosen(bytes);
+        return true;
+    }
+    if (watched == m_search && (enter || key == Qt::Key_Down)) {
+        // The first glyph that answers the search: Enter chooses it, Down goes to it.
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            const QModelIndex first = m_grid->model()->index(row, 0);
+            if (bytesAt(first).isEmpty())
+                continue;
+            if (enter) {
+                Q_EMIT glyphChosen(bytesAt(first));
+            } else {
+                m_grid->setCurrentIndex(first);
+                m_grid->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+        return true;
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+} // namespace glyphsmith

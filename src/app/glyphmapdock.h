@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDockWidget>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace glyphsmith {
+
+/// The glyph map: every glyph of the palette and of the code page in a grid, by group,
+/// with a search field above it, the glyphs inserted last and the user's favourites.
+/// Hovering shows a glyph large with its name; a click or Enter chooses it.
+class GlyphMapDock : public QDockWidget
+{
+    Q_OBJECT
+public:
+    explicit GlyphMapDock(QWidget *parent = nullptr);
+
+    /// How many glyphs the recent row keeps.
+    static constexpr int kMaxRecent = 16;
+    /// The columns of the grid.
+    static constexpr int kColumns = 8;
+
+    /// Shows only the glyphs that answer `query` (a name, a code point, a byte or the glyph).
+    void setFilter(const QString &query);
+
+    /// A glyph was inserted into a document: it goes first in the recent row, which is
+    /// kept between runs.
+    void noteInserted(const QByteArray &bytes);
+
+    /// The recent glyphs, newest first, and the favourites, in the order pinned.
+    QList<QByteArray> recent() const { return m_recent; }
+    QList<QByteArray> favourites() const { return m_favourites; }
+
+    /// Pins a glyph to the favourites, or takes it off; kept between runs.
+    void setFavourite(const QByteArray &bytes, bool pinned);
+
+    /// The point size the grid draws its glyphs at, in the document font.
+    void setGlyphSize(int points);
+    int glyphSize() const { return m_glyphSize; }
+
+    /// Puts the focus in the search field, for the keyboard's way in.
+    void focusSearch();
+
+Q_SIGNALS:
+    /// The user chose a glyph: its Windows-1252 bytes.
+    void glyphChosen(const QByteArray &bytes);
+    /// Esc in the map: the focus goes back to the document.
+    void leaveRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillGrid();
+    void fillRow(QListWidget *row, const QList<QByteArray> &glyphs);
+    void showPreview(const QByteArray &bytes);
+    void showMenuFor(const QByteArray &bytes, const QPoint &globalPosition);
+    QByteArray bytesAt(const QModelIndex &index) const;
+
+    QLineEdit *m_search;
+    QLabel *m_preview;
+    QLabel *m_name;
+    QListWidget *m_recentRow;
+    QListWidget *m_favouriteRow;
+    QTableWidget *m_grid;
+    QString m_filter;
+    QList<QByteArray> m_recent;
+    QList<QByteArray> m_favourites;
+    int m_glyphSize = 14;
+};
+
+} // namespace glyphsmith

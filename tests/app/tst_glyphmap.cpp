@@ -1,0 +1,187 @@
+#include "testmain.h"
+
+#include "app/glyphmapdock.h"
+#include "text/glyphdata.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+using namespace glyphsmith;
+
+namespace {
+
+// The glyphs the grid shows, as their bytes, in order.
+QList<QByteArray> shownGlyphs(GlyphMapDock &map)
+{
+    auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+    QList<QByteArray> out;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (const QTableWidgetItem *cell = grid->item(row, column);
+                cell && cell->flags() != Qt::NoItemFlags)
+                out.append(cell->data(Qt::UserRole).toByteArray());
+        }
+    }
+    return out;
+}
+
+QTableWidgetItem *cellOf(GlyphMapDock &map, const QByteArray &bytes, bool paletteOne = false)
+{
+    auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+    QTableWidgetItem *found = nullptr;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QTableWidgetItem *cell = grid->item(row, column);
+            if (cell && cell->data(Qt::UserRole).toByteArray() == bytes) {
+                if (paletteOne)
+                    return cell;
+                found = cell;
+            }
+        }
+    }
+    return found;
+}
+
+QList<QByteArray> rowGlyphs(GlyphMapDock &map, const char *name)
+{
+    auto *row = map.findChild<QListWidget *>(QLatin1String(name));
+    QList<QByteArray> out;
+    for (int i = 0; i < row->count(); ++i)
+        out.append(row->item(i)->data(Qt::UserRole).toByteArray());
+    return out;
+}
+
+} // namespace
+
+// The glyph map on its own: what it shows, what it finds, what it gives to insert and what
+// it keeps between runs.
+class TestGlyphMap : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+    void cleanup() { QSettings().clear(); }
+
+    void theGridShowsEveryGlyphByGroup()
+    {
+        GlyphMapDock map;
+        QCOMPARE(shownGlyphs(map).size(), glyphMapEntries().size());
+        auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+        QStringList headings;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (const QTableWidgetItem *first = grid->item(row, 0);
+                first && first->flags() == Qt::NoItemFlags)
+                headings.append(first->text());
+        }
+        QCOMPARE(headings, (QStringList{"Palette", "Letters", "Digits", "Punctuation", "Symbols",
+                                        "Accented letters", "Blanks", "Control bytes"}));
+        // Blanks and bytes without a glyph show a labelled box.
+        QCOMPARE(cellOf(map, "\xA0")->text(), QStringLiteral("NBSP"));
+        QCOMPARE(cellOf(map, "\x81")->text(), QStringLiteral("81"));
+        QCOMPARE(cellOf(map, "\xB0")->text(), QStringLiteral("°"));
+        const QString tip = cellOf(map, "\xB0")->toolTip();
+        for (const char *part : {"DEGREE SIGN", "U+00B0", "byte B0", "px wide"})
+            QVERIFY2(tip.contains(QLatin1String(part)), qPrintable(tip));
+    }
+
+    void theSearchNarrowsTheGrid_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("found");
+        QTest::newRow("a name") << "degree" << QByteArray("\xB0");
+        QTest::newRow("a code point") << "U+00A7" << QByteArray("\xA7");
+        QTest::newRow("a byte") << "80" << QByteArray("\x80");
+        QTest::newRow("the glyph") << "¶" << QByteArray("\xB6");
+    }
+    void theSearchNarrowsTheGrid()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, found);
+        GlyphMapDock map;
+        QTest::keyClicks(map.findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch")), query);
+        const QList<QByteArray> shown = shownGlyphs(map);
+        QVERIFY(shown.contains(found));
+        QVERIFY2(shown.size() < 10, qPrintable(QString::number(shown.size())));
+        map.setFilter(QString());
+        QCOMPARE(shownGlyphs(map).size(), glyphMapEntries().size());
+    }
+
+    void aClickEnterOrTheSearchChoosesAGlyph()
+    {
+        GlyphMapDock map;
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QSignalSpy chosen(&map, &GlyphMapDock::glyphChosen);
+        auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+        QTableWidgetItem *degree = cellOf(map, "\xB0");
+        grid->scrollToItem(degree);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(degree).center());
+        grid->setCurrentItem(cellOf(map, "\xA7"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto *search = map.findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch"));
+        QTest::keyClicks(search, QStringLiteral("pilcrow"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 3);
+        QCOMPARE(chosen[0][0].toByteArray(), QByteArray("\xB0"));
+        QCOMPARE(chosen[1][0].toByteArray(), QByteArray("\xA7"));
+        QCOMPARE(chosen[2][0].toByteArray(), QByteArray("\xB6"));
+        // Esc asks to go back to the document.
+        QSignalSpy leave(&map, &GlyphMapDock::leaveRequested);
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(leave.size(), 1);
+    }
+
+    void hoverShowsTheGlyphLargeWithItsName()
+    {
+        GlyphMapDock map;
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+        grid->setCurrentItem(cellOf(map, "\xB0"));
+        QCOMPARE(map.findChild<QLabel *>(QStringLiteral("lblGlyphPreview"))->text(), QStringLiteral("°"));
+        QVERIFY(
+            map.findChild<QLabel *>(QStringLiteral("lblGlyphName"))->text().contains("U+00B0  DEGREE SIGN"));
+    }
+
+    void recentAndFavouritesAreKeptBetweenRuns()
+    {
+        {
+            GlyphMapDock map;
+            map.noteInserted("\xB0");
+            map.noteInserted("\xA7");
+            map.noteInserted("\xB0");
+            map.noteInserted("-=\xB7=-");
+            QCOMPARE(rowGlyphs(map, "lstGlyphRecent"), (QList<QByteArray>{"-=\xB7=-", "\xB0", "\xA7"}));
+            for (int i = 0; i < 20; ++i)
+                map.noteInserted(QByteArray(1, char('a' + i)));
+            QCOMPARE(map.recent().size(), GlyphMapDock::kMaxRecent);
+            QCOMPARE(map.recent().first(), QByteArray("t"));
+            map.setFavourite("\xB6", true);
+            map.setFavourite("\x81", true);
+            map.setFavourite("\xB6", true);
+        }
+        GlyphMapDock again;
+        QCOMPARE(again.recent().size(), GlyphMapDock::kMaxRecent);
+        QCOMPARE(again.recent().first(), QByteArray("t"));
+        QCOMPARE(rowGlyphs(again, "lstGlyphFavourites"), (QList<QByteArray>{"\xB6", "\x81"}));
+        again.setFavourite("\xB6", false);
+        QCOMPARE(GlyphMapDock().favourites(), QList<QByteArray>{"\x81"});
+    }
+
+    void keptGlyphsOfTheWrongKindAreNotUsed()
+    {
+        QSettings().setValue(QStringLiteral("glyphMap/recent"),
+                             QStringList{"zz", "", "b0", QString(200, QLatin1Char('a')), "b0"});
+        QSettings().setValue(QStringLiteral("glyphMap/favourites"), 42);
+        GlyphMapDock map;
+        QCOMPARE(map.recent(), QList<QByteArray>{"\xB0"});
+        QVERIFY(map.favourites().isEmpty());
+    }
+};
+
+GLYPHSMITH_TEST(TestGlyphMap)
+#include "tst_glyphmap.moc"
