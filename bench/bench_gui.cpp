@@ -4,6 +4,7 @@
 // and off. Memory is the heap the text box holds while open.
 
 #include "app/appstyle.h"
+#include "app/glyphmapdock.h"
 #include "app/mainwindow.h"
 #include "app/palette.h"
 #include "app/prompter.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -277,6 +279,38 @@ void BM_TypingLatency(benchmark::State &state)
     editor->markSaved();
 }
 BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The glyph map made and shown, as when the user first opens it.
+void BM_GlyphMapOpen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        GlyphMapDock map;
+        map.show();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GlyphMapOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One keystroke in the glyph map's search field: the grid narrowed and painted again. The
+// field is typed in letter by letter and emptied, so every length of the query is timed.
+void BM_GlyphMapSearchKeystroke(benchmark::State &state)
+{
+    GlyphMapDock map;
+    map.show();
+    QCoreApplication::processEvents();
+    auto *field = map.findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch"));
+    const QString query = QStringLiteral("degree");
+    qsizetype at = 0;
+    for (auto _ : state) {
+        if (at == query.size()) {
+            field->clear();
+            at = 0;
+        }
+        field->insert(query.mid(at++, 1));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GlyphMapSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
