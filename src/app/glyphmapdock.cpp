@@ -2,9 +2,13 @@
 
 #include "app/glyphtip.h"
 #include "cli/render.h"
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
+#include "documents/workspace.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,7 +136,7 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
     m_preview->setObjectName(QStringLiteral("lblGlyphPreview"));
     m_preview->setFont(documentFont(36));
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setMinimumSize(64, 64);
+    m_preview->setMinimumSize(48, 40);
     m_preview->setFrameShape(QFrame::StyledPanel);
     m_name = new QLabel(body);
     m_name->setObjectName(QStringLiteral("lblGlyphName"));
@@ -146,6 +150,8 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
         auto *heading = new QLabel(title, body);
         layout->addWidget(heading);
         auto *row = new QListWidget(body);
+        // An empty row and its heading give their room to the grid.
+        row->setProperty("heading", QVariant::fromValue<QObject *>(heading));
         row->setObjectName(QLatin1String(name));
         row->setViewMode(QListView::IconMode);
         row->setFlow(QListView::LeftToRight);
@@ -153,6 +159,7 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
         row->setMovement(QListView::Static);
         row->setFont(documentFont(m_glyphSize));
         row->setMaximumHeight(2 * QFontMetrics(row->font()).height() + 16);
+        row->setMinimumHeight(QFontMetrics(row->font()).height() + 8);
         row->setContextMenuPolicy(Qt::CustomContextMenu);
         row->installEventFilter(this);
         connect(row, &QListWidget::itemClicked, this,
@@ -213,6 +220,8 @@ void GlyphMapDock::setGlyphSize(int points)
     m_grid->horizontalHeader()->setDefaultSectionSize(side);
     m_grid->verticalHeader()->setDefaultSectionSize(side);
     m_grid->setMinimumWidth(kColumns * side + 2 * m_grid->frameWidth() + 20);
+    // The map may be made short: the grid scrolls.
+    m_grid->setMinimumHeight(2 * side);
     fillGrid();
 }
 
@@ -247,7 +256,7 @@ void GlyphMapDock::fillGrid()
             row = m_grid->rowCount();
             m_grid->setRowCount(row + 1);
             auto *heading = new QTableWidgetItem(glyphGroupTitle(group));
-            heading->setFlags(Qt::NoItemFlags);
+            heading->setFlags(Qt::ItemIsEnabled); // shown as text, never chosen
             QFont bold = font();
             bold.setBold(true);
             heading->setFont(bold);
@@ -271,6 +280,9 @@ void GlyphMapDock::fillGrid()
 void GlyphMapDock::fillRow(QListWidget *row, const QList<QByteArray> &glyphs)
 {
     row->clear();
+    row->setVisible(!glyphs.isEmpty());
+    if (auto *heading = qobject_cast<QWidget *>(row->property("heading").value<QObject *>()))
+        heading->setVisible(!glyphs.isEmpty());
     for (const QByteArray &bytes : glyphs) {
         auto *item = new QListWidgetItem(row);
         const GlyphEntry *entry = entryFor(bytes);
@@ -334,6 +346,42 @@ void GlyphMapDock::showPreview(const QByteArray &bytes)
 QByteArray GlyphMapDock::bytesAt(const QModelIndex &index) const
 {
     return index.isValid() ? index.data(kBytesRole).toByteArray() : QByteArray();
+}
+
+void GlyphMapDock::attach(Workspace *workspace)
+{
+    m_workspace = workspace;
+    connect(this, &GlyphMapDock::glyphChosen, this, [this](const QByteArray &bytes) {
+        frmDocument *document = m_workspace ? m_workspace->activeDocument() : nullptr;
+        if (!document)
+            return;
+        document->rtfText()->setSelText(bytes);
+        noteInserted(bytes);
+        document->rtfText()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(this, &GlyphMapDock::leaveRequested, this, [this] {
+        if (frmDocument *document = m_workspace ? m_workspace->activeDocument() : nullptr)
+            document->rtfText()->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void GlyphMapDock::addToMenu(QMenu *menu, QWidget *holder)
+{
+    QAction *shown = toggleViewAction();
+    shown->setObjectName(QStringLiteral("mnuViewGlyphMap"));
+    shown->setText(QStringLiteral("&Glyph Map"));
+    shown->setShortcut(QKeySequence(Qt::Key_F8));
+    menu->addAction(shown);
+    holder->addAction(shown);
+    QAction *go = menu->addAction(QStringLiteral("&Go to Glyph Map"));
+    go->setObjectName(QStringLiteral("mnuViewGoToGlyphMap"));
+    go->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    holder->addAction(go);
+    connect(go, &QAction::triggered, this, [this] {
+        show();
+        raise();
+        focusSearch();
+    });
 }
 
 void GlyphMapDock::focusSearch()

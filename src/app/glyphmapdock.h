@@ -5,6 +5,7 @@
 #include <QList>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -12,6 +13,8 @@ class QTableWidget;
 class QTableWidgetItem;
 
 namespace glyphsmith {
+
+class Workspace;
 
 /// The glyph map: every glyph of the palette and of the code page in a grid, by group,
 /// with a search field above it, the glyphs inserted last and the user's favourites.
@@ -48,6 +51,16 @@ public:
     /// Puts the focus in the search field, for the keyboard's way in.
     void focusSearch();
 
+    /// Makes the map work on the documents of `workspace`: a chosen glyph replaces the
+    /// active document's selection, or goes in at its caret, as one step of Undo, and the
+    /// focus goes back to the document, as it does on Esc. With no document, nothing.
+    void attach(Workspace *workspace);
+
+    /// Adds "Glyph Map" (F8, shows or hides the map) and "Go to Glyph Map" (Ctrl+Shift+M,
+    /// the keyboard's way into the search field) to `menu`; `holder` takes their keys
+    /// wherever its focus is.
+    void addToMenu(QMenu *menu, QWidget *holder);
+
 Q_SIGNALS:
     /// The user chose a glyph: its Windows-1252 bytes.
     void glyphChosen(const QByteArray &bytes);
@@ -74,6 +87,7 @@ private:
     QList<QByteArray> m_recent;
     QList<QByteArray> m_favourites;
     int m_glyphSize = 14;
+    Workspace *m_workspace = nullptr;
 };
 
 } // namespace glyphsmith

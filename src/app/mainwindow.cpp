@@ -63,6 +63,10 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     centreLayout->addWidget(m_workspace);
     centreLayout->addWidget(m_editCommands->findBar());
     setCentralWidget(centre);
+    // The glyph map, beside the workspace; it inserts into the active document.
+    m_glyphMap = new GlyphMapDock(this);
+    m_glyphMap->attach(m_workspace);
+    addDockWidget(Qt::RightDockWidgetArea, m_glyphMap);
 
     createActions();
     createToolBars();
@@ -84,6 +88,7 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
     if (const QByteArray geometry = m_memory.mainWindowGeometry(); !geometry.isEmpty())
         restoreGeometry(geometry);
+    restoreState(m_memory.mainWindowState());
     if (const int rows = m_memory.paletteRows(); rows > 0)
         m_Toolbar1->setRows(rows);
 
@@ -192,6 +197,8 @@ void frmMain::createActions()
     editActions.lineNumbers = addCommand(view, "mnuViewLineNumbers", QStringLiteral("&Line Numbers"),
                                          &frmMain::mnuViewLineNumbers_Click);
     m_editCommands->setActions(editActions);
+    addSeparator(view, "sepView1");
+    m_glyphMap->addToMenu(view, this);
 
     QMenu *tools = addMenu(bar, "mnuTools", QStringLiteral("&Tools"));
     addCommand(tools, "mnuToolsGenerate", QStringLiteral("&Generate Ascii"), &frmMain::mnuToolsGenerate_Click,
@@ -367,6 +374,7 @@ void frmMain::List1_DblClick()
     if (item.isEmpty() || !document)
         return;
     document->rtfText()->setSelText(item);
+    m_glyphMap->noteInserted(item);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -402,6 +410,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     // From here on nothing asks again: every window goes, the tool windows too.
     m_closing = true;
     m_memory.setMainWindowGeometry(saveGeometry());
+    m_memory.setMainWindowState(saveState());
     m_memory.setPaletteRows(m_Toolbar1->rows());
     m_toolWindows.closeAll();
     // Every question is answered: nothing needs recovering any more.

@@ -2,6 +2,7 @@
 
 #include "app/editcommands.h"
 #include "app/eventwait.h"
+#include "app/glyphmapdock.h"
 #include "app/palettebar.h"
 #include "app/programmemory.h"
 #include "app/statusbar.h"
@@ -78,6 +79,8 @@ public:
     QListWidget *List2() const { return m_Toolbar1->List2(); }
     /// The hidden working buffer of the effects; after an effect it holds the document's text.
     ScratchText *Text1() const { return m_Toolbar1->Text1(); }
+    /// The glyph map beside the workspace.
+    GlyphMapDock *glyphMap() const { return m_glyphMap; }
     /// The workspace of the document windows.
     Workspace *workspace() const { return m_workspace; }
     /// The recovery copies of the documents.
@@ -198,6 +201,7 @@ private:
 
     std::function<Draws()> m_drawSource = drawsFromClock;
     EditCommands *m_editCommands = nullptr;
+    GlyphMapDock *m_glyphMap = nullptr;
 };
 
 } // namespace glyphsmith

@@ -13,6 +13,7 @@ namespace {
 const QString kRecentFilesKey = QStringLiteral("files/recent");
 const QString kLastFolderKey = QStringLiteral("files/lastFolder");
 const QString kGeometryKey = QStringLiteral("window/geometry");
+const QString kStateKey = QStringLiteral("window/state");
 const QString kPaletteRowsKey = QStringLiteral("window/paletteRows");
 
 QString absolute(const QString &path)
@@ -74,6 +75,17 @@ QByteArray ProgramMemory::mainWindowGeometry() const
 void ProgramMemory::setMainWindowGeometry(const QByteArray &geometry)
 {
     QSettings().setValue(kGeometryKey, geometry);
+}
+
+QByteArray ProgramMemory::mainWindowState() const
+{
+    const QVariant stored = QSettings().value(kStateKey);
+    return stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : QByteArray();
+}
+
+void ProgramMemory::setMainWindowState(const QByteArray &state)
+{
+    QSettings().setValue(kStateKey, state);
 }
 
 int ProgramMemory::paletteRows() const

@@ -31,6 +31,10 @@ public:
     QByteArray mainWindowGeometry() const;
     void setMainWindowGeometry(const QByteArray &geometry);
 
+    /// Where the main window's docks were left; empty before the first clean exit.
+    QByteArray mainWindowState() const;
+    void setMainWindowState(const QByteArray &state);
+
     /// The palette's rows as the user left them; 0 when never changed.
     int paletteRows() const;
     void setPaletteRows(int rows);

@@ -1,6 +1,10 @@
+#include "startmain.h"
 #include "testmain.h"
 
 #include "app/glyphmapdock.h"
+#include "app/mainwindow.h"
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
 #include "text/glyphdata.h"
 
 #include <QLabel>
@@ -22,7 +26,7 @@ QList<QByteArray> shownGlyphs(GlyphMapDock &map)
     for (int row = 0; row < grid->rowCount(); ++row) {
         for (int column = 0; column < grid->columnCount(); ++column) {
             if (const QTableWidgetItem *cell = grid->item(row, column);
-                cell && cell->flags() != Qt::NoItemFlags)
+                cell && !cell->data(Qt::UserRole).isNull())
                 out.append(cell->data(Qt::UserRole).toByteArray());
         }
     }
@@ -74,7 +78,7 @@ private Q_SLOTS:
         QStringList headings;
         for (int row = 0; row < grid->rowCount(); ++row) {
             if (const QTableWidgetItem *first = grid->item(row, 0);
-                first && first->flags() == Qt::NoItemFlags)
+                first && first->data(Qt::UserRole).isNull())
                 headings.append(first->text());
         }
         QCOMPARE(headings, (QStringList{"Palette", "Letters", "Digits", "Punctuation", "Symbols",
@@ -183,5 +187,99 @@ private Q_SLOTS:
     }
 };
 
+// The glyph map beside the workspace: what it puts into the document and where the focus goes.
+class TestGlyphMapInMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QSettings().clear();
+    }
+
+    void aChosenGlyphGoesInAtTheCaretAsOneStep_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("search") << "search";
+    }
+    void aChosenGlyphGoesInAtTheCaretAsOneStep()
+    {
+        QFETCH(QString, way);
+        ScriptedPrompter prompter;
+        auto main = glyphsmith::testing::startMain(prompter);
+        GlyphMapDock *map = main->glyphMap();
+        QVERIFY(map->isVisible());
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        editor->setText("one two");
+        editor->setSelection(0, 4, 0, 7);
+        auto *grid = map->findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+        auto *search = map->findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch"));
+        if (way == QLatin1String("click")) {
+            QTableWidgetItem *degree = cellOf(*map, "\xB0");
+            grid->scrollToItem(degree);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(degree).center());
+        } else if (way == QLatin1String("Enter")) {
+            grid->setFocus();
+            grid->setCurrentItem(cellOf(*map, "\xB0"));
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            main->findChild<QAction *>(QStringLiteral("mnuViewGoToGlyphMap"))->trigger();
+            QTRY_VERIFY(search->hasFocus());
+            QTest::keyClicks(search, QStringLiteral("degree"));
+            QTest::keyClick(search, Qt::Key_Return);
+        }
+        QCOMPARE(editor->Text(), QByteArray("one \xB0"));
+        QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(map->recent().value(0), QByteArray("\xB0"));
+        editor->undo();
+        QCOMPARE(editor->Text(), QByteArray("one two"));
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void escapeGoesBackAndF8ShowsOrHidesTheMap()
+    {
+        ScriptedPrompter prompter;
+        auto main = glyphsmith::testing::startMain(prompter);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        auto *search = main->glyphMap()->findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch"));
+        main->findChild<QAction *>(QStringLiteral("mnuViewGoToGlyphMap"))->trigger();
+        QTRY_VERIFY(search->hasFocus());
+        QTest::keyClick(search, Qt::Key_Escape);
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_F8);
+        QTRY_VERIFY(!main->glyphMap()->isVisible());
+        QTest::keyClick(editor, Qt::Key_F8);
+        QTRY_VERIFY(main->glyphMap()->isVisible());
+    }
+
+    void withNoDocumentNothingHappens()
+    {
+        ScriptedPrompter prompter;
+        auto main = glyphsmith::testing::startMain(prompter);
+        main->workspace()->closeAllSubWindows();
+        QTRY_VERIFY(main->documents().isEmpty());
+        Q_EMIT main->glyphMap()->glyphChosen("\xB0");
+        QVERIFY(main->documents().isEmpty());
+        QVERIFY(main->glyphMap()->recent().isEmpty());
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    void thePalettesInsertsAreRecentToo()
+    {
+        ScriptedPrompter prompter;
+        auto main = glyphsmith::testing::startMain(prompter);
+        main->List1()->setCurrentRow(165);
+        main->List1_DblClick();
+        QCOMPARE(main->glyphMap()->recent(),
+                 QList<QByteArray>{main->List1()->item(165)->data(Qt::UserRole).toByteArray()});
+    }
+};
+
 GLYPHSMITH_TEST(TestGlyphMap)
+GLYPHSMITH_TEST(TestGlyphMapInMainWindow)
 #include "tst_glyphmap.moc"

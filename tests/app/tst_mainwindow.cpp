@@ -370,8 +370,9 @@ private Q_SLOTS:
                                              "mnuEditFind",   "mnuEditFindNext",  "mnuEditFindPrevious",
                                              "mnuEditReplace"};
         QTest::newRow("View") << "mnuView"
-                              << QStringList{"mnuViewZoomIn", "mnuViewZoomOut", "mnuViewZoomReset",
-                                             "sepView0", "mnuViewLineNumbers"};
+                              << QStringList{"mnuViewZoomIn",   "mnuViewZoomOut",     "mnuViewZoomReset",
+                                             "sepView0",        "mnuViewLineNumbers", "sepView1",
+                                             "mnuViewGlyphMap", "mnuViewGoToGlyphMap"};
         QTest::newRow("Tools") << "mnuTools" << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress",
                                                             "mnuProject",       "sep3", "mnuFilters"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
@@ -430,6 +431,8 @@ private Q_SLOTS:
         row("mnuViewZoomOut", "Zoom &Out", QKeySequence(QStringLiteral("Ctrl+-")));
         row("mnuViewZoomReset", "&Reset Zoom", QKeySequence(QStringLiteral("Ctrl+0")));
         row("mnuViewLineNumbers", "&Line Numbers");
+        row("mnuViewGlyphMap", "&Glyph Map", QKeySequence(QStringLiteral("F8")));
+        row("mnuViewGoToGlyphMap", "&Go to Glyph Map", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
         row("mnuTools", "&Tools");
         row("mnuToolsGenerate", "&Generate Ascii", QKeySequence(QStringLiteral("F3")));
         row("mnuCompress", "&Compress");
@@ -884,6 +887,9 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompter;
         auto main = startMain(prompter);
+        // Room beside the glyph map for two icons side by side.
+        main->resize(1000, 600);
+        QTRY_COMPARE(main->width(), 1000);
         main->NewDocument();
         main->NewDocument();
         const QRect space = main->workspace()->viewport()->rect();

@@ -204,15 +204,19 @@ private Q_SLOTS:
         settings.setValue(QStringLiteral("files/recent"),
                           QStringList{QStringLiteral("relative.gly"), QString(), QStringLiteral("/abs.gly")});
         settings.setValue(QStringLiteral("window/geometry"), QStringLiteral("not a geometry"));
-        settings.setValue(QStringLiteral("window/paletteRows"), 1000);
         settings.setValue(QStringLiteral("files/lastFolder"), QStringLiteral("relative/folder"));
         settings.sync();
         ScriptedPrompter prompter;
         auto main = startMain(prompter);
         QCOMPARE(main->memory().recentFiles(), QStringList{"/abs.gly"});
         QCOMPARE(main->size(), QSize(632, 394));
-        QCOMPARE(main->findChild<PaletteBar *>(QStringLiteral("Toolbar1"))->rows(), PaletteBar::kMaxRows);
         QVERIFY(main->dlgCommonDialog().InitDir.isEmpty());
+        // A palette taller than it can be is as tall as it can be.
+        main.reset();
+        QSettings().setValue(QStringLiteral("window/paletteRows"), 1000);
+        ScriptedPrompter next;
+        auto again = startMain(next);
+        QCOMPARE(again->findChild<PaletteBar *>(QStringLiteral("Toolbar1"))->rows(), PaletteBar::kMaxRows);
     }
 
     void fileDialogsStartInTheFolderUsedLast()
