@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts Glyphsmith on a virtual display, waits past the splash, opens a glyph-art
-# document through File > Open and saves a picture of the screen (default docs/screenshot.png).
+# document through File > Open, points at a glyph of the glyph map and saves a picture of
+# the screen (default docs/screenshot.png). Settings and recovery copies go to folders of
+# this run, so the window starts as at a first start.
 # Needs xvfb, xauth, xdotool and imagemagick (scripts/setup-debian.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,9 @@ if [ ! -x "$build/src/glyphsmith" ]; then
   cmake --build "$build" --target glyphsmith
 fi
 mkdir -p "$(dirname "$out")"
+XDG_CONFIG_HOME=$(mktemp -d) XDG_DATA_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME XDG_DATA_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 
 xvfb-run -a -s "-screen 0 760x560x24" bash -c '
   set -euo pipefail
@@ -32,8 +37,8 @@ xvfb-run -a -s "-screen 0 760x560x24" bash -c '
   xdotool mousemove 150 8 click 1          # the Window menu
   sleep 0.7
   xdotool key v                            # Tile Vertical
-  xdotool mousemove 380 470                # over the empty workspace
-  sleep 1
+  xdotool mousemove 719 357                # over the euro sign in the glyph map
+  sleep 1.5
   import -window root "$out"
 ' screenshot "$root/$build/src/glyphsmith" "$document" "$out"
 echo "screenshot: $out"
