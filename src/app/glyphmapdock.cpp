@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@ namespace {
 
 const QString kRecentKey = QStringLiteral("glyphMap/recent");
 const QString kFavouritesKey = QStringLiteral("glyphMap/favourites");
+const QString kSizeKey = QStringLiteral("glyphMap/size");
 constexpr int kBytesRole = Qt::UserRole;
 constexpr int kLabelledRole = Qt::UserRole + 1;
 // The longest glyph kept in the settings; the palette's items are far shorter.
@@ -129,7 +131,16 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &GlyphMapDock::setFilter);
-    layout->addWidget(m_search);
+    // The search and, beside it, the size the grid draws its glyphs at.
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_search, 1);
+    m_size = new QSpinBox(body);
+    m_size->setObjectName(QStringLiteral("spnGlyphSize"));
+    m_size->setRange(kMinGlyphSize, kMaxGlyphSize);
+    m_size->setSuffix(QStringLiteral(" pt"));
+    m_size->setToolTip(QStringLiteral("The size of the glyphs in the map"));
+    searchRow->addWidget(m_size);
+    layout->addLayout(searchRow);
 
     auto *previewRow = new QHBoxLayout;
     m_preview = new QLabel(body);
@@ -206,14 +217,24 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
 
     m_recent = readGlyphs(kRecentKey).mid(0, kMaxRecent);
     m_favourites = readGlyphs(kFavouritesKey);
-    setGlyphSize(m_glyphSize);
+    bool sizeKept = false;
+    const int keptSize = QSettings().value(kSizeKey).toInt(&sizeKept);
+    setGlyphSize(sizeKept ? keptSize : m_glyphSize);
+    connect(m_size, &QSpinBox::valueChanged, this, [this](int points) {
+        setGlyphSize(points);
+        QSettings().setValue(kSizeKey, m_glyphSize);
+    });
     fillRow(m_recentRow, m_recent);
     fillRow(m_favouriteRow, m_favourites);
 }
 
 void GlyphMapDock::setGlyphSize(int points)
 {
-    m_glyphSize = qBound(8, points, 48);
+    m_glyphSize = qBound(kMinGlyphSize, points, kMaxGlyphSize);
+    if (m_size->value() != m_glyphSize) {
+        const QSignalBlocker quiet(m_size);
+        m_size->setValue(m_glyphSize);
+    }
     const QFont font = documentFont(m_glyphSize);
     m_grid->setFont(font);
     const int side = QFontMetrics(font).height() + 10;

@@ -9,6 +9,7 @@ class QMenu;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -44,7 +45,10 @@ public:
     /// Pins a glyph to the favourites, or takes it off; kept between runs.
     void setFavourite(const QByteArray &bytes, bool pinned);
 
-    /// The point size the grid draws its glyphs at, in the document font.
+    /// The point size the grid draws its glyphs at, in the document font; the user sets it
+    /// in the box beside the search, and it is kept between runs.
+    static constexpr int kMinGlyphSize = 8;
+    static constexpr int kMaxGlyphSize = 48;
     void setGlyphSize(int points);
     int glyphSize() const { return m_glyphSize; }
 
@@ -83,6 +87,7 @@ private:
     QListWidget *m_recentRow;
     QListWidget *m_favouriteRow;
     QTableWidget *m_grid;
+    QSpinBox *m_size;
     QString m_filter;
     QList<QByteArray> m_recent;
     QList<QByteArray> m_favourites;

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 
 using namespace glyphsmith;
@@ -174,6 +175,25 @@ private Q_SLOTS:
         QCOMPARE(rowGlyphs(again, "lstGlyphFavourites"), (QList<QByteArray>{"\xB6", "\x81"}));
         again.setFavourite("\xB6", false);
         QCOMPARE(GlyphMapDock().favourites(), QList<QByteArray>{"\x81"});
+    }
+
+    void theGlyphSizeIsTheUsersAndKept()
+    {
+        int smallRow = 0;
+        {
+            GlyphMapDock map;
+            auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+            QCOMPARE(grid->font().pointSize(), 14);
+            smallRow = grid->rowHeight(1);
+            map.findChild<QSpinBox *>(QStringLiteral("spnGlyphSize"))->setValue(28);
+            QCOMPARE(grid->font().pointSize(), 28);
+            QVERIFY(grid->rowHeight(1) > smallRow);
+        }
+        GlyphMapDock again;
+        QCOMPARE(again.glyphSize(), 28);
+        QCOMPARE(again.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"))->font().pointSize(), 28);
+        QSettings().setValue(QStringLiteral("glyphMap/size"), 5000);
+        QCOMPARE(GlyphMapDock().glyphSize(), GlyphMapDock::kMaxGlyphSize);
     }
 
     void keptGlyphsOfTheWrongKindAreNotUsed()
