@@ -163,7 +163,10 @@ private Q_SLOTS:
         QDir(root).removeRecursively();
         QTemporaryDir dir;
         const QString savedPath = dir.filePath(QStringLiteral("saved.gly"));
-        const QByteArray first = "Hello w\xF6rld \xE9\r\nx";
+        // Typed through the keyboard, so ASCII: xdotool types other characters by remapping
+        // a key for a moment, and a loaded program may read the key after the mapping went
+        // back and lose it. The restore of every byte 00-FF is tested in process.
+        const QByteArray first = "Hello world!\r\nx";
         const QByteArray second = "Second";
 
         QProcess program;
@@ -177,7 +180,7 @@ private Q_SLOTS:
         const QString window = waitForWindow(QStringLiteral("^Glyphsmith"));
         QVERIFY2(!window.isEmpty(), "the main window did not show");
         QVERIFY(xdotool({"windowfocus", window}));
-        QVERIFY(xdotool({"type", "--delay", "20", QString::fromUtf8("Hello wörld é")}));
+        QVERIFY(xdotool({"type", "--delay", "20", QStringLiteral("Hello world!")}));
         QVERIFY(xdotool({"key", "Return"}));
         QVERIFY(xdotool({"type", "--delay", "20", "x"}));
         QVERIFY(xdotool({"key", "ctrl+n"}));
