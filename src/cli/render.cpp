@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "cli/layoutrules.h"
+#include "cli/linewidths.h"
 #include "text/codec.h"
 
 #include <QBuffer>
@@ -15,44 +17,8 @@ namespace {
 // A document window measures and draws at the screen's 96 dots per inch; the pictures
 // do the same, whatever the image format's default.
 constexpr int kDotsPerMeter = 3780; // 96 dpi
-constexpr int kTabSpaces = 8;
-constexpr double kTabMinimumWidth = 2.0;
-// A control character's box is its name's width and this much more: a blank in front
-// and a cut corner on each side.
-constexpr double kBoxPadding = 3.0;
-
-const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                       "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                       "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                       "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-
-// The five bytes that Windows-1252 leaves unassigned stand for C1 control characters.
-const char *highControlName(uchar byte)
-{
-    switch (byte) {
-    case 0x81:
-        return "HOP";
-    case 0x8D:
-        return "RI";
-    case 0x8F:
-        return "SS3";
-    case 0x90:
-        return "DCS";
-    case 0x9D:
-        return "OSC";
-    default:
-        return nullptr;
-    }
-}
-
-// The short name a control character is shown by, or null for a character with a glyph.
-const char *controlName(uchar byte)
-{
-    // DEL is no exception: the editor draws it with the font, as the missing-glyph box.
-    if (byte < 0x20)
-        return kControlNames[byte];
-    return highControlName(byte);
-}
+using layout::controlName;
+using layout::nextTabStop;
 
 // One piece of a line: a run of glyphs, a tab, or one control character.
 struct Piece
@@ -90,59 +56,40 @@ std::vector<QByteArrayView> splitLines(QByteArrayView text)
     return lines;
 }
 
-// The next tab stop from `x`: as in the editor, a tab is never narrower than two pixels,
-// so a glyph ending closer than that to a tab stop sends the tab on to the next one.
-double nextTabStop(double x, double tabWidth)
-{
-    return (std::floor((x + kTabMinimumWidth) / tabWidth) + 1) * tabWidth;
-}
-
 // The number of lines and the width of the widest one, in one pass that makes nothing of
-// the size of the text. A glyph's width is its width on its own, so the width is what the
-// layout measures give or a little more where a font kerns.
+// the size of the text.
 struct Extent
 {
     qsizetype lines = 0;
     double width = 0;
 };
 
-Extent measureText(QByteArrayView text, const QFontMetricsF &metrics)
+Extent measureText(QByteArrayView text, const LineMeasure &measure)
 {
-    double advance[256];
-    for (int b = 0; b < 256; ++b) {
-        const char *name = controlName(uchar(b));
-        advance[b] = name ? metrics.horizontalAdvance(QLatin1String(name)) + kBoxPadding
-                          : metrics.horizontalAdvance(QChar(cp1252::toUnicode(uchar(b))));
-    }
-    const double tabWidth = kTabSpaces * metrics.horizontalAdvance(QLatin1Char(' '));
     Extent extent;
-    double x = 0;
-    bool open = false; // a line has started that no line end has closed yet
+    qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const uchar byte = uchar(text[i]);
-        if (byte == '\r' || byte == '\n') {
-            ++extent.lines;
-            extent.width = std::max(extent.width, x);
-            x = 0;
-            open = false;
-            if (byte == '\r' && i + 1 < n && text[i + 1] == '\n')
-                ++i;
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
             continue;
-        }
-        open = true;
-        x = byte == '\t' ? nextTabStop(x, tabWidth) : x + advance[byte];
-    }
-    if (open || extent.lines == 0)
         ++extent.lines;
-    extent.width = std::max(extent.width, x);
+        extent.width = std::max(extent.width, measure.width(text.sliced(start, i - start)));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n || extent.lines == 0) {
+        ++extent.lines;
+        extent.width = std::max(extent.width, measure.width(text.sliced(start)));
+    }
     return extent;
 }
 
 Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
 {
     Line line;
-    const double tabWidth = kTabSpaces * metrics.horizontalAdvance(QLatin1Char(' '));
+    const double tabWidth = layout::kTabSpaces * metrics.horizontalAdvance(QLatin1Char(' '));
     double x = 0;
     QString run;
     auto endRun = [&] {
@@ -163,7 +110,7 @@ Line layoutLine(QByteArrayView bytes, const QFontMetricsF &metrics)
         } else if (const char *name = controlName(byte)) {
             endRun();
             const QString text = QLatin1String(name);
-            const double width = metrics.horizontalAdvance(text) + kBoxPadding;
+            const double width = metrics.horizontalAdvance(text) + layout::kBoxPadding;
             line.pieces.push_back({Piece::Control, text, x, width});
             x += width;
         } else {
@@ -240,7 +187,7 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
         return false;
     };
     // The size is known from one pass over the text before anything of its size is made.
-    const Extent extent = measureText(text, metrics);
+    const Extent extent = measureText(text, LineMeasure(style.fontSize));
     if (tooLarge(extent.width, extent.lines, "about "))
         return {};
 

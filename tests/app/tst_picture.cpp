@@ -65,6 +65,8 @@ private Q_SLOTS:
             << QByteArray("\t|\r\na\t|\r\nWW\t|\r\n.........\t|") << 9.75;
         QTest::newRow("a tab just short of a tab stop")
             << QByteArray("       i\t|\r\n       l\t|\r\n      ii\t|") << 9.75;
+        QTest::newRow("kerning pairs, and one across a soft hyphen")
+            << QByteArray("AVAVA To Yo LT\r\nT\xado WA.AW") << 9.75;
         QTest::newRow("CR LF, LF and a bare CR")
             << QByteArray("\xab\xa4\xbb\r\n\x95\xb7\n\xb4\xaf\r\x80\x83\x8c") << 9.75;
         std::uint64_t seed = 5;

@@ -1,0 +1,99 @@
+#include "linewidths.h"
+
+#include "cli/layoutrules.h"
+#include "cli/render.h"
+#include "text/codec.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <limits>
+
+namespace glyphsmith {
+namespace {
+
+// A document window measures at the screen's 96 dots per inch.
+QFontMetricsF metricsAt(double pointSize)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(3780);
+    probe.setDotsPerMeterY(3780);
+    return QFontMetricsF(documentFont(pointSize), &probe);
+}
+
+constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+
+} // namespace
+
+LineMeasure::LineMeasure(double pointSize)
+    : m_pointSize(pointSize), m_metrics(metricsAt(pointSize)), m_kerning(256 * 256, kUnknown)
+{
+    // Measured as a text, as lines are: as a character alone the soft hyphen would be as
+    // wide as a hyphen, while in a line it takes no room.
+    for (int b = 0; b < 256; ++b) {
+        const char *name = layout::controlName(uchar(b));
+        m_box[b] = name != nullptr;
+        m_advance[b] = name ? m_metrics.horizontalAdvance(QLatin1String(name)) + layout::kBoxPadding
+                            : m_metrics.horizontalAdvance(QString(QChar(cp1252::toUnicode(uchar(b)))));
+    }
+    m_tabWidth = layout::kTabSpaces * m_advance[' '];
+}
+
+double LineMeasure::kerning(uchar left, uchar right) const
+{
+    float &known = m_kerning[left << 8 | right];
+    if (std::isnan(known)) {
+        const QString pair = QString(QChar(cp1252::toUnicode(left))) + QChar(cp1252::toUnicode(right));
+        known = float(m_metrics.horizontalAdvance(pair) - m_advance[left] - m_advance[right]);
+    }
+    return known;
+}
+
+double LineMeasure::width(QByteArrayView line) const
+{
+    double x = 0;
+    int previous = -1; // the glyph before, which may kern with the next one
+    for (const char c : line) {
+        const uchar byte = uchar(c);
+        if (byte == '\t') {
+            x = layout::nextTabStop(x, m_tabWidth);
+            previous = -1;
+        } else if (m_box[byte]) {
+            x += m_advance[byte];
+            previous = -1;
+        } else if (m_advance[byte] != 0) {
+            x += m_advance[byte];
+            if (previous >= 0)
+                x += kerning(uchar(previous), byte);
+            previous = byte;
+        }
+        // A glyph of no width, the soft hyphen, lets its neighbours kern across it.
+    }
+    return x;
+}
+
+std::vector<double> LineMeasure::lineWidths(QByteArrayView text) const
+{
+    std::vector<double> widths;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        widths.push_back(width(text.sliced(start, i - start)));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n || widths.empty())
+        widths.push_back(width(text.sliced(start)));
+    return widths;
+}
+
+std::function<double(QByteArrayView)> LineMeasure::function() const
+{
+    return [this](QByteArrayView line) { return width(line); };
+}
+
+} // namespace glyphsmith

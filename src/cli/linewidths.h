@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QFontMetricsF>
+
+#include <functional>
+#include <vector>
+
+namespace glyphsmith {
+
+/// The width in pixels of lines of Windows-1252 text as a document window lays them out,
+/// at a size of the document font: glyphs with the font's kerning, tabs at every eighth
+/// space width, and control characters as boxes. The pictures of `renderText` and the
+/// width gutter of a document window measure with it. Needs a QGuiApplication; use one
+/// object on one thread.
+class LineMeasure
+{
+public:
+    explicit LineMeasure(double pointSize = 9.75);
+
+    /// The advance width of one line, which holds no line end.
+    double width(QByteArrayView line) const;
+
+    /// The width of every line of a text, split at CR LF, LF and a bare CR; a line end
+    /// at the very end adds no empty line.
+    std::vector<double> lineWidths(QByteArrayView text) const;
+
+    /// The width of one space.
+    double spaceWidth() const { return m_advance[' ']; }
+
+    double pointSize() const { return m_pointSize; }
+
+    /// `width` as a function, for the effects that lay out by pixels. It refers to this
+    /// object, which must outlive it.
+    std::function<double(QByteArrayView)> function() const;
+
+private:
+    double kerning(uchar left, uchar right) const;
+
+    double m_pointSize;
+    QFontMetricsF m_metrics;
+    double m_advance[256];
+    bool m_box[256]; // drawn as a control character's box, which no kerning reaches
+    double m_tabWidth;
+    // The kerning of each pair of glyphs, found the first time the pair is met: the font
+    // kerns a hundred or so of the fifty thousand pairs, and a layout's width is the sum of
+    // the glyphs' own widths and the kerning of each neighbouring pair.
+    mutable std::vector<float> m_kerning;
+};
+
+} // namespace glyphsmith

@@ -1,0 +1,53 @@
+#pragma once
+
+// The effects that lay lines out by their widths in pixels in the document font: Mirror
+// and Align Lines. The core knows no fonts, so the caller gives the measure of a line.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+
+namespace glyphsmith {
+
+/// The width in pixels of one line, which holds no line end.
+using LineWidthFunction = std::function<double(QByteArrayView line)>;
+
+/// The glyph that is the mirror image of `byte` in the document font, or `byte` itself.
+/// The pairs, each two glyphs of the same width: ( ) [ ] { } < > / \ « » ‹ › and the
+/// grave and acute accents ` ´. Letters keep their shapes, so words stay readable, and
+/// quotation marks and commas keep theirs, since their mirror images are not glyphs of
+/// the code page.
+uchar mirrorPartner(uchar byte);
+
+/// The Mirror effect: the text turned into its mirror image. Each line is padded on the
+/// right with spaces to the width of the widest line, then reversed with every glyph
+/// replaced by its mirror partner; blanks and tabs at the ends of lines are dropped. The padding is
+/// counted against the widest line's own width, which is taken as the mean of its width
+/// forwards and mirrored, so that Mirror twice gives back every line that has no blanks at
+/// its end, as long as some line starts without blanks. Lines of blanks only become empty;
+/// line ends stay as they are.
+QByteArray mirrorText(QByteArrayView text, const LineWidthFunction &widthOf);
+
+/// Which edge of the lines Align Lines lines up.
+enum class AlignEdge { Left, Centre, Right };
+
+/// What Align Lines does.
+struct AlignOptions
+{
+    AlignEdge edge = AlignEdge::Left;
+    double width = 0;  ///< the width to align to in pixels; 0 or less: the widest line's
+    char filler = ' '; ///< the blank added: a space, or the no-break space '\xA0'
+};
+
+/// Align Lines: lines up the lines of a text on their left edges, centres or right edges
+/// against the widest line or a given width. Spaces and no-break spaces are added or
+/// removed at the starts of lines, and for Left at their ends, so that each line reaches
+/// the width (Left and Right) or is centred in it; tabs there are taken away too, and no
+/// other character changes. Blanks go in whole, so each line comes within half a blank's
+/// width of its place, unless it is wider than the width already or holds a tab, which
+/// moves only from tab stop to tab stop. Lines of blanks only, and line ends, stay as
+/// they are.
+QByteArray alignLines(QByteArrayView text, const AlignOptions &options, const LineWidthFunction &widthOf);
+
+} // namespace glyphsmith
