@@ -3,6 +3,7 @@
 #include "app/editcommands.h"
 #include "app/eventwait.h"
 #include "app/filedrop.h"
+#include "app/layoutcommands.h"
 #include "app/prompter.h"
 #include "app/resources.h"
 #include "app/scratchtext.h"
@@ -62,6 +63,7 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     centreLayout->setSpacing(0);
     centreLayout->addWidget(m_workspace);
     centreLayout->addWidget(m_editCommands->findBar());
+    m_layoutCommands = new LayoutCommands(*m_workspace, *m_prompter, this);
     setCentralWidget(centre);
     // The glyph map, beside the workspace; it inserts into the active document.
     m_glyphMap = new GlyphMapDock(this);
@@ -104,6 +106,7 @@ frmMain::~frmMain()
     disconnect(m_workspace, nullptr, this, nullptr);
     disconnect(m_workspace, nullptr, m_sbStatusBar, nullptr);
     disconnect(m_workspace, nullptr, m_editCommands, nullptr);
+    disconnect(m_workspace, nullptr, m_layoutCommands, nullptr);
     m_workspace->setCloseQuestion({});
     m_recovery->endSession();
 }
@@ -197,6 +200,7 @@ void frmMain::createActions()
     editActions.lineNumbers = addCommand(view, "mnuViewLineNumbers", QStringLiteral("&Line Numbers"),
                                          &frmMain::mnuViewLineNumbers_Click);
     m_editCommands->setActions(editActions);
+    m_layoutCommands->addToViewMenu(view, this);
     addSeparator(view, "sepView1");
     m_glyphMap->addToMenu(view, this);
 
@@ -220,6 +224,7 @@ void frmMain::createActions()
     addCommand(filters, "mnuFilterCompress", QStringLiteral("&Compress"), &frmMain::mnuFilterCompress_Click);
     addCommand(filters, "mnuFilterFlame", QStringLiteral("Fl&ame"), &frmMain::mnuFilterFlame_Click);
     addCommand(filters, "mnuFilterFlip", QStringLiteral("&Flip"), &frmMain::mnuFilterFlip_Click);
+    m_layoutCommands->addToToolsMenu(tools, filters, this);
 
     m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("&Window"));
     addCommand(m_mnuWindow, "mnuWindowNewWindow", QStringLiteral("&New Window"),

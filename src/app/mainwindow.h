@@ -39,6 +39,7 @@ class Form4;
 class frmHelp;
 class ScratchText;
 class RecoveryKeeper;
+class LayoutCommands;
 
 /// The main window: the workspace of document windows with its menus, the toolbar, the
 /// glyph palette bar and the status bar. Every command of the program starts here.
@@ -87,6 +88,7 @@ public:
     RecoveryKeeper *recovery() const { return m_recovery; }
     /// Undo, Redo, Select All, find and replace, the zoom and Line Numbers.
     EditCommands *editCommands() const { return m_editCommands; }
+    LayoutCommands *layoutCommands() const { return m_layoutCommands; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
@@ -201,6 +203,7 @@ private:
 
     std::function<Draws()> m_drawSource = drawsFromClock;
     EditCommands *m_editCommands = nullptr;
+    LayoutCommands *m_layoutCommands = nullptr;
     GlyphMapDock *m_glyphMap = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "text/programtext.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -81,6 +82,17 @@ Prompter::SaveChoice WidgetPrompter::askToSave(QWidget *parent, const QString &d
 bool Prompter::ask(QWidget *, const QString &, const QString &, const QString &)
 {
     return false;
+}
+
+bool Prompter::showDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ScriptedPrompter::showDialog(QDialog &dialog)
+{
+    shownDialogs.append(dialog.objectName());
+    return dialogAnswer && dialogAnswer(dialog);
 }
 
 bool WidgetPrompter::ask(QWidget *parent, const QString &text, const QString &yes, const QString &no)

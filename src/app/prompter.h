@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QDialog;
 class QWidget;
 
 namespace glyphsmith {
@@ -36,6 +39,9 @@ public:
     /// Asks a question with two answers: true for `yes`, false for `no`, which is also the
     /// answer of a prompter that cannot ask.
     virtual bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no);
+
+    /// Shows one of the program's own dialogs modally: true when it was accepted.
+    virtual bool showDialog(QDialog &dialog);
 };
 
 /// The real prompts: QFileDialog and QMessageBox.
@@ -73,12 +79,16 @@ public:
     QStringList saveQuestions;     ///< the document names asked about
     QList<bool> askAnswers;        ///< next answers of two-answer questions (no when none)
     QStringList questions;         ///< the two-answer questions asked
+    /// Fills in and answers the program's own dialogs (cancel when not set).
+    std::function<bool(QDialog &)> dialogAnswer;
+    QStringList shownDialogs; ///< the object names of the program's own dialogs shown
 
     bool showOpen(QWidget *parent, CommonDialog &dialog) override;
     bool showSave(QWidget *parent, CommonDialog &dialog) override;
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    bool showDialog(QDialog &dialog) override;
 
 private:
     bool answer(DialogKind kind, CommonDialog &dialog);

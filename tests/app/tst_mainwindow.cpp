@@ -370,16 +370,19 @@ private Q_SLOTS:
                                              "mnuEditFind",   "mnuEditFindNext",  "mnuEditFindPrevious",
                                              "mnuEditReplace"};
         QTest::newRow("View") << "mnuView"
-                              << QStringList{"mnuViewZoomIn",   "mnuViewZoomOut",     "mnuViewZoomReset",
-                                             "sepView0",        "mnuViewLineNumbers", "sepView1",
-                                             "mnuViewGlyphMap", "mnuViewGoToGlyphMap"};
-        QTest::newRow("Tools") << "mnuTools" << QStringList{"mnuToolsGenerate", "sep6", "mnuCompress",
-                                                            "mnuProject",       "sep3", "mnuFilters"};
+                              << QStringList{"mnuViewZoomIn", "mnuViewZoomOut",     "mnuViewZoomReset",
+                                             "sepView0",      "mnuViewLineNumbers", "mnuViewLineWidths",
+                                             "sepView1",      "mnuViewGlyphMap",    "mnuViewGoToGlyphMap"};
+        QTest::newRow("Tools")
+            << "mnuTools"
+            << QStringList{"mnuToolsGenerate", "sep6",          "mnuCompress",       "mnuProject", "sep3",
+                           "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
         QTest::newRow("Effects") << "mnuFilters"
-                                 << QStringList{"mnuFilterCompress", "mnuFilterFlame", "mnuFilterFlip"};
+                                 << QStringList{"mnuFilterCompress", "mnuFilterFlame", "mnuFilterFlip",
+                                                "mnuFilterMirror"};
         QTest::newRow("Window") << "mnuWindow"
                                 << QStringList{"mnuWindowNewWindow",    "mnuWindowBar0",
                                                "mnuWindowCascade",      "mnuWindowTileHorizontal",
@@ -408,7 +411,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QKeySequence>("shortcut");
         auto row = [](const char *name, const char *caption, QKeySequence key = {}) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << key;
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption) << key;
         };
         row("mnuFile", "&File");
         row("mnuFileNew", "&New", QKeySequence(QStringLiteral("Ctrl+N")));
@@ -431,6 +434,7 @@ private Q_SLOTS:
         row("mnuViewZoomOut", "Zoom &Out", QKeySequence(QStringLiteral("Ctrl+-")));
         row("mnuViewZoomReset", "&Reset Zoom", QKeySequence(QStringLiteral("Ctrl+0")));
         row("mnuViewLineNumbers", "&Line Numbers");
+        row("mnuViewLineWidths", "Line &Widths");
         row("mnuViewGlyphMap", "&Glyph Map", QKeySequence(QStringLiteral("F8")));
         row("mnuViewGoToGlyphMap", "&Go to Glyph Map", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
         row("mnuTools", "&Tools");
@@ -443,6 +447,8 @@ private Q_SLOTS:
         row("mnuProjecto", "&Open a Macro Project");
         row("mnuProjectOpen", "&Preview a Macro Project");
         row("mnuFilters", "&Effects");
+        row("mnuFilterMirror", "&Mirror");
+        row("mnuToolsAlignLines", "&Align Lines\u2026");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");
         row("mnuFilterFlip", "&Flip");

@@ -1,0 +1,180 @@
+#include "layoutcommands.h"
+
+#include "app/prompter.h"
+#include "cli/linewidths.h"
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
+#include "documents/widthgutter.h"
+#include "documents/workspace.h"
+#include "effects/alignlinesdialog.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+
+namespace glyphsmith {
+namespace {
+
+void showLineWidths(DocumentEditor *editor, bool shown)
+{
+    if (!shown)
+        WidthGutter::remove(editor);
+    else if (!editor->findChild<WidthGutter *>(QString(), Qt::FindDirectChildrenOnly))
+        new WidthGutter(editor);
+}
+
+// The range of whole lines that the selection touches, without the last line's end; a
+// selection ending at the start of a line leaves that line out.
+std::pair<long, long> selectedLines(DocumentEditor *editor)
+{
+    const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const long first = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
+    long last = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end);
+    if (last > first && editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, last) == end)
+        --last;
+    return {editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first),
+            editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, last)};
+}
+
+// Replaces the text from `start` to `end` as one step of Undo and selects what came in.
+void replaceAndSelect(DocumentEditor *editor, long start, long end, const QByteArray &bytes)
+{
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+    const long before = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    editor->setSelText(bytes);
+    const long after = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start),
+                          end + (after - before));
+}
+
+} // namespace
+
+LayoutCommands::LayoutCommands(Workspace &workspace, Prompter &prompter, QWidget *window)
+    : QObject(window), m_workspace(workspace), m_prompter(prompter), m_window(window)
+{
+    m_lineWidths = QSettings().value(lineWidthsKey(), true).toBool();
+    // Every new document window is activated as it is made, in a batch too.
+    connect(&m_workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (!m_lineWidths || !sub)
+            return;
+        if (auto *document = qobject_cast<frmDocument *>(sub->widget()))
+            showLineWidths(document->rtfText(), true);
+    });
+}
+
+QString LayoutCommands::lineWidthsKey()
+{
+    return QStringLiteral("view/lineWidths");
+}
+
+QString LayoutCommands::alignKey()
+{
+    return QStringLiteral("alignLines");
+}
+
+void LayoutCommands::addToViewMenu(QMenu *view, QWidget *holder)
+{
+    m_lineWidthsAction = new QAction(QStringLiteral("Line &Widths"), this);
+    m_lineWidthsAction->setObjectName(QStringLiteral("mnuViewLineWidths"));
+    m_lineWidthsAction->setCheckable(true);
+    m_lineWidthsAction->setChecked(m_lineWidths);
+    connect(m_lineWidthsAction, &QAction::triggered, this, &LayoutCommands::applyLineWidthsChoice);
+    view->addAction(m_lineWidthsAction);
+    holder->addAction(m_lineWidthsAction);
+}
+
+void LayoutCommands::addToToolsMenu(QMenu *tools, QMenu *effects, QWidget *holder)
+{
+    auto *mirrorAction = new QAction(QStringLiteral("&Mirror"), this);
+    mirrorAction->setObjectName(QStringLiteral("mnuFilterMirror"));
+    connect(mirrorAction, &QAction::triggered, this, &LayoutCommands::mirror);
+    effects->addAction(mirrorAction);
+    tools->addSeparator()->setObjectName(QStringLiteral("sepToolsAlign"));
+    auto *alignAction = new QAction(QStringLiteral("&Align Lines\u2026"), this);
+    alignAction->setObjectName(QStringLiteral("mnuToolsAlignLines"));
+    connect(alignAction, &QAction::triggered, this, &LayoutCommands::alignLines);
+    tools->addAction(alignAction);
+    holder->addAction(mirrorAction);
+    holder->addAction(alignAction);
+}
+
+DocumentEditor *LayoutCommands::activeEditor() const
+{
+    frmDocument *document = m_workspace.activeDocument();
+    return document ? document->rtfText() : nullptr;
+}
+
+void LayoutCommands::applyLineWidthsChoice()
+{
+    m_lineWidths = m_lineWidthsAction->isChecked();
+    QSettings().setValue(lineWidthsKey(), m_lineWidths);
+    for (frmDocument *document : m_workspace.documents())
+        showLineWidths(document->rtfText(), m_lineWidths);
+}
+
+void LayoutCommands::mirror()
+{
+    DocumentEditor *editor = activeEditor();
+    if (!editor)
+        return;
+    const auto width = WidthGutter::measure().function();
+    if (editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY)) {
+        editor->replaceAllText(mirrorText(editor->Text(), width));
+        return;
+    }
+    const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    replaceAndSelect(editor, start, end, mirrorText(editor->SelText(), width));
+}
+
+void LayoutCommands::alignLines()
+{
+    DocumentEditor *editor = activeEditor();
+    if (!editor)
+        return;
+    const bool selection = !editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY);
+    const LineMeasure &measure = WidthGutter::measure();
+    double widest = 0;
+    const QByteArray text = selection ? [&] {
+        const auto [start, end] = selectedLines(editor);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+        return editor->SelText();
+    }()
+                                      : editor->Text();
+    for (const double width : measure.lineWidths(text))
+        widest = std::max(widest, width);
+    AlignLinesDialog dialog(widest, measure.spaceWidth(), selection, m_window);
+    QSettings settings;
+    AlignOptions last;
+    last.edge = AlignEdge(std::clamp(settings.value(alignKey() + QStringLiteral("/edge"), 0).toInt(), 0, 2));
+    last.width = std::clamp(settings.value(alignKey() + QStringLiteral("/width"), 0.0).toDouble(), 0.0,
+                            AlignLinesDialog::kMaxWidth);
+    last.filler = settings.value(alignKey() + QStringLiteral("/noBreak"), false).toBool() ? '\xA0' : ' ';
+    dialog.setOptions(last);
+    if (!m_prompter.showDialog(dialog))
+        return;
+    const AlignOptions chosen = dialog.options();
+    settings.setValue(alignKey() + QStringLiteral("/edge"), int(chosen.edge));
+    settings.setValue(alignKey() + QStringLiteral("/width"), chosen.width);
+    settings.setValue(alignKey() + QStringLiteral("/noBreak"), chosen.filler == '\xA0');
+    applyAlign(chosen, dialog.selectedLinesOnly());
+}
+
+void LayoutCommands::applyAlign(const AlignOptions &options, bool selectedLinesOnly)
+{
+    DocumentEditor *editor = activeEditor();
+    if (!editor)
+        return;
+    const auto width = WidthGutter::measure().function();
+    if (!selectedLinesOnly || editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY)) {
+        editor->replaceAllText(glyphsmith::alignLines(editor->Text(), options, width));
+        return;
+    }
+    const auto [start, end] = selectedLines(editor);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+    replaceAndSelect(editor, start, end, glyphsmith::alignLines(editor->SelText(), options, width));
+}
+
+} // namespace glyphsmith
