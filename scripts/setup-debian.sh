@@ -12,6 +12,7 @@ packages=(
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream shared-mime-info dpkg-dev groff-base file
+  figlet toilet-fonts cowsay boxes
 )
 
 missing=()

@@ -23,6 +23,18 @@ const Command kCommands[] = {
      {},
      generateOptions,
      runGenerate},
+    {"convert",
+     "--to utf-8|windows-1252 [--best-fit] [FILE]",
+     "Convert a text between Windows-1252 and UTF-8",
+     "Converts a text between Windows-1252, the bytes documents hold, and UTF-8. To utf-8\n"
+     "every byte becomes its character, exactly. To windows-1252 the text is read as UTF-8\n"
+     "(a UTF-8 or UTF-16 byte-order mark is recognised and dropped); a character that\n"
+     "Windows-1252 cannot hold becomes \"?\", or with --best-fit its nearest Windows-1252\n"
+     "form, and a line on standard error says how many characters were replaced. The text\n"
+     "is read as documents are: at most 64 MB. Invalid UTF-8 is an error.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     convertOptions,
+     runConvert},
     {"encode",
      "[FILE]",
      "Code a text as compressed macro files do",
@@ -103,11 +115,32 @@ const Command kCommands[] = {
      runRender},
 };
 
+// The commands that read or print text and so take --encoding. A new command that reads
+// or prints text goes here too; the byte codings, the archives and the projects do not.
+const char *const kTextCommands[] = {"effect", "generate", "palette", "render"};
+
 } // namespace
 
 std::span<const Command> commands()
 {
     return kCommands;
+}
+
+bool takesTextEncoding(const Command &command)
+{
+    for (const char *name : kTextCommands) {
+        if (qstrcmp(name, command.name) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString textEncodingCommands()
+{
+    QStringList names;
+    for (const char *name : kTextCommands)
+        names.append(QLatin1String(name));
+    return names.join(QLatin1String(", "));
 }
 
 } // namespace glyphsmith::cli

@@ -32,6 +32,12 @@ struct Command
 /// Every command, in the order the tool's help lists them.
 std::span<const Command> commands();
 
+/// Whether a command reads or prints text, and so takes the tool's --encoding.
+bool takesTextEncoding(const Command &command);
+
+/// The names of the commands that take --encoding, for messages: "effect, generate, ...".
+QString textEncodingCommands();
+
 // Text and effects.
 /// effect flip|compress|flame [FILE]
 int runEffect(const QCommandLineParser &, const QStringList &args);
@@ -45,6 +51,11 @@ int runEncode(const QCommandLineParser &, const QStringList &args);
 int runDecode(const QCommandLineParser &, const QStringList &args);
 /// palette
 int runPalette(const QCommandLineParser &, const QStringList &args);
+
+/// The options of convert: --to and --best-fit.
+void convertOptions(QCommandLineParser &parser);
+/// convert --to utf-8|windows-1252 [--best-fit] [FILE]
+int runConvert(const QCommandLineParser &parser, const QStringList &args);
 
 // Compressed macro files.
 /// The options of pack: --force.

@@ -93,11 +93,14 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(parser, parser.positionalArguments().mid(1));
 }
 
-// True when the command is render: the first argument that is not an option of the tool.
+// True when the command is render: the first argument that is not an option of the tool
+// nor the value of --encoding.
 bool drawsPictures(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '-')
+        if (std::strcmp(argv[i], "--encoding") == 0)
+            ++i;
+        else if (argv[i][0] != '-')
             return std::strcmp(argv[i], "render") == 0;
     }
     return false;
@@ -135,6 +138,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
     parser.addOption(version);
+    const QCommandLineOption encoding(
+        QStringLiteral("encoding"),
+        QStringLiteral("The encoding of the text that %1 read and print: windows-1252 (default, the "
+                       "bytes as they are) or utf-8 (read as UTF-8 and turned into Windows-1252 by best "
+                       "fit, printed as UTF-8).")
+            .arg(textEncodingCommands()),
+        QStringLiteral("ENCODING"));
+    parser.addOption(encoding);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run (see above)."),
                                  QStringLiteral("COMMAND [ARGUMENTS...]"));
     const QStringList arguments = QCoreApplication::arguments();
@@ -155,5 +166,16 @@ int main(int argc, char *argv[])
     const Command *command = findCommand(rest.first());
     if (!command)
         return usageError(QStringLiteral("Unknown command \"%1\"").arg(rest.first()));
+    if (parser.isSet(encoding)) {
+        const QString value = parser.value(encoding).toLower();
+        if (value == QLatin1String("utf-8"))
+            setTextEncoding(TextEncoding::Utf8);
+        else if (value != QLatin1String("windows-1252"))
+            return usageError(QStringLiteral("--encoding needs windows-1252 or utf-8, not \"%1\"")
+                                  .arg(parser.value(encoding)));
+        if (!takesTextEncoding(*command))
+            return usageError(QStringLiteral("--encoding applies to %1, not to %2")
+                                  .arg(textEncodingCommands(), QLatin1String(command->name)));
+    }
     return runCommand(*command, QStringList{arguments.first()} + rest);
 }

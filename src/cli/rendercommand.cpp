@@ -74,7 +74,7 @@ int runRender(const QCommandLineParser &parser, const QStringList &args)
 
     QByteArray text;
     QString error;
-    if (!readInput(args.value(0), &text, &error))
+    if (!readTextInput(args.value(0), &text, &error))
         return failure(error);
     const QImage image = renderText(text, style, &error);
     if (image.isNull())

@@ -1,7 +1,9 @@
 #include "cli/streams.h"
 
+#include "text/bestfit.h"
 #include "text/codec.h"
 #include "text/fileio.h"
+#include "text/unicodefile.h"
 
 #include <QFile>
 
@@ -81,6 +83,96 @@ bool readInput(const QString &arg, QByteArray *data, QString *error)
     return true;
 }
 
+namespace {
+
+TextEncoding g_encoding = TextEncoding::Windows1252;
+
+QString inputName(const QString &arg)
+{
+    return isStandardInput(arg) ? QStringLiteral("Standard input") : quoted(arg);
+}
+
+// UTF-8 into Windows-1252 by best fit, counting what was replaced; `offset` is where the
+// bytes start in the input, for the message.
+bool bestFitUtf8(QByteArrayView utf8, qsizetype offset, const QString &arg, QByteArray *bytes,
+                 BestFit *counts, QString *error)
+{
+    const qsizetype bad = unicodefile::firstInvalidUtf8(utf8);
+    if (bad >= 0) {
+        *error =
+            QStringLiteral("%1 is not valid UTF-8 at byte offset %2.").arg(inputName(arg)).arg(offset + bad);
+        return false;
+    }
+    BestFit fit = bestFitEncode(QString::fromUtf8(utf8));
+    counts->fitted += fit.fitted;
+    counts->unknown += fit.unknown;
+    *bytes = std::move(fit.bytes);
+    return true;
+}
+
+void noteReplaced(const QString &arg, const BestFit &counts)
+{
+    const QString note = replacedNote(counts.fitted, counts.unknown);
+    if (!note.isEmpty())
+        printMessage(QStringLiteral("%1: %2").arg(inputName(arg), note));
+}
+
+} // namespace
+
+void setTextEncoding(TextEncoding encoding)
+{
+    g_encoding = encoding;
+}
+
+TextEncoding textEncoding()
+{
+    return g_encoding;
+}
+
+bool readTextInput(const QString &arg, QByteArray *bytes, QString *error)
+{
+    QByteArray raw;
+    if (!readInput(arg, &raw, error))
+        return false;
+    if (g_encoding == TextEncoding::Windows1252) {
+        *bytes = std::move(raw);
+        return true;
+    }
+    const qsizetype bom = raw.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    BestFit counts;
+    if (!bestFitUtf8(QByteArrayView(raw).sliced(bom), bom, arg, bytes, &counts, error))
+        return false;
+    noteReplaced(arg, counts);
+    return true;
+}
+
+bool writeText(QByteArrayView bytes, QString *error)
+{
+    if (g_encoding == TextEncoding::Windows1252)
+        return writeOutput(bytes, error);
+    return writeOutput(cp1252::toUtf8(bytes), error);
+}
+
+int outputText(QByteArrayView bytes)
+{
+    QString error;
+    return writeText(bytes, &error) ? ExitOk : failure(error);
+}
+
+QString replacedNote(qsizetype fitted, qsizetype unknown)
+{
+    const qsizetype all = fitted + unknown;
+    if (all == 0)
+        return {};
+    const QString count =
+        all == 1 ? QStringLiteral("1 character replaced") : QStringLiteral("%1 characters replaced").arg(all);
+    if (unknown == 0)
+        return count + QStringLiteral(" by a best fit");
+    if (fitted == 0)
+        return count + QStringLiteral(" by \"?\"");
+    return QStringLiteral("%1: %2 by a best fit, %3 by \"?\"").arg(count).arg(fitted).arg(unknown);
+}
+
 // A name or a path from a file as one line of UTF-8 text: each byte as its Windows-1252
 // character; control characters (C0, DEL, and the C1 range that the five bytes left
 // unassigned by Windows-1252 stand for) as \xHH with the byte's value in lower-case hex,
@@ -115,8 +207,10 @@ QString quoted(const QString &path)
 // read); what is left waits for the next read. At the end of the input everything
 // left goes through.
 // `head`, when given, goes out once the input is open, before its first piece.
-int transformInPieces(const QString &arg, PieceEnd pieceEnd,
-                      const std::function<QByteArray(QByteArrayView)> &apply, QByteArrayView head)
+namespace {
+
+int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteArray(QByteArrayView)> &apply,
+              QByteArrayView head, bool utf8)
 {
     constexpr qsizetype kPiece = 1 << 20;
     QFile in;
@@ -128,10 +222,13 @@ int transformInPieces(const QString &arg, PieceEnd pieceEnd,
     } else if (!openStreamForReading(&in, arg, &error)) {
         return failure(error);
     }
-    if (!head.isEmpty() && !writeOutput(head, &error))
+    const QByteArray headText = utf8 ? cp1252::toUtf8(head) : head.toByteArray();
+    if (!headText.isEmpty() && !writeOutput(headText, &error))
         return failure(error);
     QByteArray buffer;
     qsizetype pending = 0;
+    qsizetype done = 0; // bytes of the input transformed so far
+    BestFit counts;
     while (true) {
         if (buffer.size() < pending + kPiece)
             buffer.resize(pending + kPiece);
@@ -144,16 +241,48 @@ int transformInPieces(const QString &arg, PieceEnd pieceEnd,
         const qsizetype fresh = pending;
         pending += got;
         const QByteArrayView view(buffer.constData(), pending);
-        const qsizetype use = got == 0 ? pending : pieceEnd(view, fresh);
+        qsizetype use = got == 0 ? pending : pieceEnd(view, fresh);
+        // A UTF-8 sequence is never cut: a cut before a continuation byte moves back.
+        for (int back = 0; utf8 && back < 3 && use > 0 && use < pending && (uchar(view[use]) & 0xC0) == 0x80;
+             ++back)
+            --use;
         if (use > 0) {
-            if (!writeOutput(apply(view.first(use)), &error))
+            QByteArrayView piece = view.first(use);
+            QByteArray out;
+            if (utf8) {
+                const qsizetype bom = done == 0 && piece.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+                QByteArray text;
+                if (!bestFitUtf8(piece.sliced(bom), done + bom, arg, &text, &counts, &error))
+                    return failure(error);
+                out = cp1252::toUtf8(apply(text));
+            } else {
+                out = apply(piece);
+            }
+            if (!writeOutput(out, &error))
                 return failure(error);
             std::memmove(buffer.data(), buffer.constData() + use, size_t(pending - use));
             pending -= use;
+            done += use;
         }
-        if (got == 0)
+        if (got == 0) {
+            noteReplaced(arg, counts);
             return ExitOk;
+        }
     }
+}
+
+} // namespace
+
+int transformInPieces(const QString &arg, PieceEnd pieceEnd,
+                      const std::function<QByteArray(QByteArrayView)> &apply, QByteArrayView head)
+{
+    return transform(arg, pieceEnd, apply, head, false);
+}
+
+int transformTextInPieces(const QString &arg, PieceEnd pieceEnd,
+                          const std::function<QByteArray(QByteArrayView)> &apply, QByteArrayView head)
+{
+    return transform(arg, pieceEnd, apply, head, g_encoding == TextEncoding::Utf8);
 }
 
 // A byte-for-byte transform may be cut anywhere.

@@ -22,20 +22,20 @@ int runEffect(const QCommandLineParser &, const QStringList &args)
         // Empty lines are dropped only at the top of the whole text: until something
         // has been written, each piece is still at the top.
         bool started = false;
-        return transformInPieces(args.value(1), afterLastLineEnd, [&started](QByteArrayView piece) {
+        return transformTextInPieces(args.value(1), afterLastLineEnd, [&started](QByteArrayView piece) {
             QByteArray flipped = started ? flipFollowingText(piece) : flipText(piece);
             started = started || !flipped.isEmpty();
             return flipped;
         });
     }
     if (name == QLatin1String("compress"))
-        return transformInPieces(args.value(1), afterLastLineFeed, fn5198);
+        return transformTextInPieces(args.value(1), afterLastLineFeed, fn5198);
     if (name != QLatin1String("flame"))
         return usageError(
             QStringLiteral("Unknown effect \"%1\"; the effects are flip, compress and flame").arg(name),
             QStringLiteral("effect"));
     // The flame block, then the text as it comes.
-    return transformInPieces(
+    return transformTextInPieces(
         args.value(1), anywhere, [](QByteArrayView piece) { return piece.toByteArray(); }, flameBlock());
 }
 
@@ -80,12 +80,12 @@ int runGenerate(const QCommandLineParser &parser, const QStringList &args)
         const Draws draws = seeded ? drawsFromSequence(state) : drawsFromClock();
         block.append(buildDecoratedLine(draws)).append("\r\n");
         if (block.size() >= kBlock) {
-            if (!writeOutput(block, &error))
+            if (!writeText(block, &error))
                 return failure(error);
             block.clear();
         }
     }
-    return output(block);
+    return outputText(block);
 }
 
 int runEncode(const QCommandLineParser &, const QStringList &args)
@@ -110,7 +110,7 @@ int runPalette(const QCommandLineParser &, const QStringList &args)
     QByteArray out;
     for (const QByteArray &item : paletteItems())
         out.append(item).append('\n');
-    return output(out);
+    return outputText(out);
 }
 
 } // namespace glyphsmith::cli

@@ -9,6 +9,7 @@
 #include "effects/generator.h"
 #include "effects/transforms.h"
 #include "glyphsmith/version.h"
+#include "text/codec.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -130,6 +131,9 @@ private Q_SLOTS:
     void standardInputListsAndUnpacks();
     void packReplacesOnlyAnArchive();
     void palette();
+    void unicodeText_data();
+    void unicodeText();
+    void unicodeRoundTrips();
     void help_data();
     void help();
     void version();
@@ -165,6 +169,8 @@ void TestCli::init()
         {"hidden.cpr", codedArchive("^/^.1)^}^\r\n+.:/1:/. .bashrc/.:x>~)\r\n")},
         {"zero.cpr", codedArchive("^/^.0)^}^\r\n")},
         {"nocomma.mrp", "C:\\Macros\\a.gly"},
+        {"latin.txt", "caf\xE9 \xA6"},
+        {"badbom.txt", "\xEF\xBB\xBF\xE2\x94\x80\xFF"},
     };
     for (const auto &[name, bytes] : fixtures)
         QVERIFY(writeFile(path(name), bytes));
@@ -572,6 +578,100 @@ void TestCli::palette()
     QCOMPARE(r.out, joinLines(glyphsmith::paletteItems(), "\n"));
 }
 
+// Text in UTF-8 and UTF-16: convert, and --encoding utf-8 on the text commands.
+void TestCli::unicodeText_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("note"); // the line on standard error, without the tool's name
+
+    const QByteArray box = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n"; // ┌─┐
+    const QStringList to1252 = {"convert", "--to", "windows-1252"};
+    QTest::newRow("to windows-1252, plain") << to1252 << box << QByteArray("???\n")
+                                            << QByteArray("Standard input: 3 characters replaced by \"?\"");
+    QTest::newRow("to windows-1252, best fit")
+        << to1252 + QStringList{"--best-fit"} << box + "\xE2\x86\x92 \xE4\xB8\xAD caf\xC3\xA9"
+        << QByteArray("+-+\n-> ? caf\xE9")
+        << QByteArray("Standard input: 5 characters replaced: 4 by a best fit, 1 by \"?\"");
+    QTest::newRow("to windows-1252, one character")
+        << to1252 + QStringList{"--best-fit"} << QByteArray("\xE2\x86\x90") << QByteArray("<-")
+        << QByteArray("Standard input: 1 character replaced by a best fit");
+    QTest::newRow("UTF-8 byte-order mark dropped")
+        << to1252 << QByteArray("\xEF\xBB\xBF\xC2\xA6x") << QByteArray("\xA6x") << QByteArray();
+    QTest::newRow("UTF-16 LE") << to1252 + QStringList{"--best-fit"}
+                               << QByteArray("\xFF\xFE\x50\x25\x0D\x00\x0A\x00", 8) << QByteArray("=\r\n")
+                               << QByteArray("Standard input: 1 character replaced by a best fit");
+    QTest::newRow("UTF-16 BE") << to1252 << QByteArray("\xFE\xFF\x00\xE9", 4) << QByteArray("\xE9")
+                               << QByteArray();
+    QTest::newRow("ASCII stays") << to1252 << QByteArray("a+b\r\n") << QByteArray("a+b\r\n") << QByteArray();
+    QTest::newRow("empty") << to1252 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("to utf-8") << QStringList{"convert", "--to", "UTF-8"} << QByteArray("\x80\xA6\r\n")
+                              << QByteArray("\xE2\x82\xAC\xC2\xA6\r\n") << QByteArray();
+    QTest::newRow("flip in UTF-8") << QStringList{"--encoding", "utf-8", "effect", "flip"}
+                                   << QByteArray("\xEF\xBB\xBF"
+                                                 "ab\xE2\x95\x90\r\n\xC3\xA9")
+                                   << QByteArray("=ba\r\n\xC3\xA9")
+                                   << QByteArray("Standard input: 1 character replaced by a best fit");
+    QTest::newRow("flame in UTF-8") << QStringList{"--encoding=utf-8", "effect", "flame"}
+                                    << QByteArray("\xC2\xB7")
+                                    << glyphsmith::cp1252::toUtf8(glyphsmith::flameBlock()) + "\xC2\xB7"
+                                    << QByteArray();
+    QTest::newRow("flip in Windows-1252")
+        << QStringList{"--encoding", "windows-1252", "effect", "flip"} << QByteArray("a\xE2\x95\x90")
+        << QByteArray("\x90\x95\xE2"
+                      "a")
+        << QByteArray();
+}
+
+void TestCli::unicodeText()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, note);
+
+    const Result r = runCli(args, input, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+    QCOMPARE(r.err, note.isEmpty() ? QByteArray() : "glyphsmith-cli: " + note + '\n');
+}
+
+// Every byte to UTF-8 and back; the printing commands in UTF-8 print what they print in
+// Windows-1252, each character in UTF-8; a picture of UTF-8 text is the picture of its best fit.
+void TestCli::unicodeRoundTrips()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    all.append("\r\n\n\r");
+    QVERIFY(writeFile(path("all.bin"), all));
+    const Result utf8 = runCli({"convert", "--to", "utf-8", "all.bin"}, {}, m_dir->path());
+    QCOMPARE(utf8.exitCode, 0);
+    QCOMPARE(utf8.out, QString(glyphsmith::cp1252::decode(all)).toUtf8());
+    const Result back = runCli({"convert", "--to", "windows-1252"}, utf8.out);
+    QCOMPARE(back.exitCode, 0);
+    QCOMPARE(back.err, QByteArray());
+    QCOMPARE(back.out, all);
+
+    for (const QStringList &args :
+         {QStringList{"palette"}, QStringList{"generate", "--count", "20", "--seed", "7"}}) {
+        const Result plain = runCli(args);
+        const Result inUtf8 = runCli(QStringList{"--encoding", "utf-8"} + args);
+        QCOMPARE(inUtf8.exitCode, 0);
+        QVERIFY(!plain.out.isEmpty());
+        QCOMPARE(inUtf8.out, glyphsmith::cp1252::toUtf8(plain.out));
+    }
+
+    const Result fitted =
+        runCli({"--encoding", "utf-8", "render", "-o", "-"}, "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90");
+    const Result plain = runCli({"render", "-o", "-"}, "+-+");
+    QCOMPARE(fitted.exitCode, 0);
+    QVERIFY(fitted.out.startsWith("\x89PNG"));
+    QCOMPARE(fitted.out, plain.out);
+}
+
 void TestCli::help_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -580,8 +680,8 @@ void TestCli::help_data()
     QTest::newRow("tool") << QStringList{"--help"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
     QTest::newRow("tool, short") << QStringList{"-h"}
                                  << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
-    for (const char *command :
-         {"effect", "generate", "encode", "decode", "pack", "unpack", "list", "project", "palette"}) {
+    for (const char *command : {"effect", "generate", "convert", "encode", "decode", "pack", "unpack", "list",
+                                "project", "palette"}) {
         QTest::addRow("%s", command) << QStringList{command, "--help"}
                                      << QByteArray("Usage: glyphsmith-cli [options] ") + command;
     }
@@ -684,6 +784,20 @@ void TestCli::failures_data()
         << QStringList{QStringLiteral("\u0436.gly\""), "cannot store"} << QStringList{"p.mrp"};
     QTest::newRow("effect flame: missing file, no flame printed")
         << QStringList{"effect", "flame", "missing.gly"} << QStringList{"\"missing.gly\""} << none;
+    QTest::newRow("convert: Windows-1252 is not UTF-8")
+        << QStringList{"convert", "--to", "windows-1252", "latin.txt"}
+        << QStringList{"\"latin.txt\" is not valid UTF-8 at byte offset 3."} << none;
+    QTest::newRow("convert: invalid after a byte-order mark")
+        << QStringList{"convert", "--to", "windows-1252", "--best-fit", "badbom.txt"}
+        << QStringList{"\"badbom.txt\" is not valid UTF-8 with a byte-order mark at byte offset 6."} << none;
+    QTest::newRow("convert: missing file")
+        << QStringList{"convert", "--to", "utf-8", "missing.txt"} << QStringList{"\"missing.txt\""} << none;
+    QTest::newRow("effect in UTF-8: invalid")
+        << QStringList{"--encoding", "utf-8", "effect", "flip", "latin.txt"}
+        << QStringList{"\"latin.txt\" is not valid UTF-8 at byte offset 3."} << none;
+    QTest::newRow("render in UTF-8: invalid")
+        << QStringList{"--encoding", "utf-8", "render", "latin.txt", "-o", "x.png"}
+        << QStringList{"\"latin.txt\" is not valid UTF-8 at byte offset 3."} << QStringList{"x.png"};
     QTest::newRow("project make: into a missing folder")
         << QStringList{"project", "make", "nofolder/p.mrp", "good.gly"} << QStringList{"\"nofolder/p.mrp\""}
         << none;
@@ -755,6 +869,12 @@ void TestCli::usageErrors_data()
     QTest::newRow("project make without files") << QStringList{"project", "make", "p.mrp"} << of("project");
     QTest::newRow("project list, two projects") << QStringList{"project", "list", "a", "b"} << of("project");
     QTest::newRow("palette, stray argument") << QStringList{"palette", "all"} << of("palette");
+    QTest::newRow("unknown encoding") << QStringList{"--encoding", "latin1", "palette"} << tool;
+    QTest::newRow("encoding of a byte coding") << QStringList{"--encoding", "utf-8", "encode"} << tool;
+    QTest::newRow("encoding of an archive") << QStringList{"--encoding", "utf-8", "list", "good.cpr"} << tool;
+    QTest::newRow("convert without --to") << QStringList{"convert", "a.txt"} << of("convert");
+    QTest::newRow("convert to UTF-16") << QStringList{"convert", "--to", "utf-16"} << of("convert");
+    QTest::newRow("convert, two files") << QStringList{"convert", "--to", "utf-8", "a", "b"} << of("convert");
 }
 
 void TestCli::usageErrors()

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 using TestApp = QApplication;
+#elif defined(GLYPHSMITH_TEST_PICTURES)
+#include <QGuiApplication>
+using TestApp = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApp = QCoreApplication;
