@@ -90,6 +90,8 @@ void WidthGutter::modified(int position, int type, int length)
     resolvePending();
     const qsizetype line = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, position);
     m_pending = {true, bool(type & QsciScintillaBase::SC_MOD_BEFOREINSERT), position, length, line};
+    // The change is looked at again when the program is next idle, whatever else it brings.
+    m_pass.start();
     if (m_pending.insertion)
         return;
     // The lines that the deletion joins to the first go now, while they can be found.
@@ -106,10 +108,14 @@ void WidthGutter::modified(int position, int type, int length)
 
 void WidthGutter::resolvePending()
 {
-    if (!m_pending.active)
-        return;
-    m_pending.active = false;
     const qsizetype lines = send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
+    if (!m_pending.active) {
+        // A text loaded whole comes without notices: start again.
+        if (qsizetype(m_widths.size()) != lines)
+            restart();
+        return;
+    }
+    m_pending.active = false;
     qsizetype last = m_pending.line;
     if (m_pending.insertion) {
         last = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, m_pending.position + m_pending.length);
@@ -158,10 +164,12 @@ void WidthGutter::remeasure(qsizetype first, qsizetype last)
 {
     for (qsizetype line = first; line <= last && line < qsizetype(m_widths.size()); ++line) {
         const float width = measureLine(line);
+        const float before = m_widths[size_t(line)];
         m_widths[size_t(line)] = width;
         if (m_widestStale || m_widest < 0)
             continue;
-        if (line == m_widest && width < m_widths[size_t(m_widest)])
+        // The widest line grown narrower may have left another the widest.
+        if (line == m_widest && !(width >= before))
             m_widestStale = true;
         else if (width > m_widths[size_t(m_widest)])
             m_widest = int(line);
@@ -172,6 +180,9 @@ void WidthGutter::remeasure(qsizetype first, qsizetype last)
 
 void WidthGutter::measureSome()
 {
+    resolvePending();
+    if (m_passDone)
+        return;
     m_clock.start();
     const qsizetype lines = qsizetype(m_widths.size());
     while (m_passLine < lines) {
@@ -205,6 +216,8 @@ void WidthGutter::findWidest()
 void WidthGutter::showVisibleLines()
 {
     resolvePending();
+    if (!m_passDone)
+        m_pass.start();
     if (m_passDone && m_widestStale)
         findWidest();
     const long first = send(m_editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,

@@ -1,0 +1,318 @@
+// The width gutter, Align Lines and Mirror in the main window: what the gutter shows while
+// the text changes, and each command on the selected lines or the whole text as one step
+// of Undo.
+
+#include "startmain.h"
+#include "testmain.h"
+
+#include "app/layoutcommands.h"
+#include "cli/linewidths.h"
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
+#include "documents/widthgutter.h"
+#include "effects/alignlinesdialog.h"
+#include "effects/linelayout.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSettings>
+
+#include <cmath>
+
+using namespace glyphsmith;
+
+namespace {
+
+using glyphsmith::testing::startMain;
+
+const QByteArray kArt = "  (\\_/)\r\n (='.'=)\r\n\r\n(\")_(\")  <-- AVA\r\n\xab\xa4\xb0`\xb0\xa4\xbb";
+
+QByteArray marginText(DocumentEditor *editor, int line)
+{
+    QByteArray text(editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT,
+                                          static_cast<unsigned long>(line), static_cast<void *>(nullptr)),
+                    '\0');
+    editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
+                          static_cast<void *>(text.data()));
+    return text;
+}
+
+long marginStyle(DocumentEditor *editor, int line)
+{
+    return editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETSTYLE, static_cast<unsigned long>(line));
+}
+
+QList<QByteArray> linesOf(const QByteArray &text)
+{
+    QList<QByteArray> lines = QByteArray(text).replace("\r\n", "\n").split('\n');
+    return lines;
+}
+
+// What the gutter shows matches the measure of each line on the screen, and marks the
+// widest line of the text.
+void checkGutter(DocumentEditor *editor)
+{
+    editor->viewport()->repaint();
+    const QList<QByteArray> lines = linesOf(editor->Text());
+    const LineMeasure measure;
+    int widest = -1;
+    double widestWidth = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const double width = measure.width(lines[i]);
+        if (width > widestWidth) {
+            widest = i;
+            widestWidth = width;
+        }
+    }
+    // The lines on the screen show their widths.
+    const int first = int(editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const int shown = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    QVERIFY(shown > 3);
+    for (int i = first; i < std::min(first + shown, int(lines.size())); ++i) {
+        const QByteArray expected =
+            lines[i].isEmpty() ? QByteArray() : QByteArray::number(std::lround(measure.width(lines[i])));
+        QVERIFY2(
+            marginText(editor, i) == expected,
+            qPrintable(QStringLiteral("line %1 shows \"%2\", not \"%3\"")
+                           .arg(i)
+                           .arg(QString::fromLatin1(marginText(editor, i)), QString::fromLatin1(expected))));
+        QCOMPARE(marginStyle(editor, i), i == widest ? WidthGutter::kWidestStyle : WidthGutter::kStyle);
+    }
+}
+
+DocumentEditor *newDocument(frmMain &main, const QByteArray &text)
+{
+    frmDocument *document = main.NewDocument();
+    document->rtfText()->setText(text);
+    return document->rtfText();
+}
+
+void waitUntilMeasured(DocumentEditor *editor)
+{
+    auto *gutter = editor->findChild<WidthGutter *>();
+    QVERIFY(gutter);
+    editor->viewport()->repaint();
+    QTRY_VERIFY(gutter->measured());
+}
+
+} // namespace
+
+class TestLayoutCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+    void cleanup() { QSettings().clear(); }
+
+    void gutterFollowsTheText()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = newDocument(*main, kArt);
+        waitUntilMeasured(editor);
+        QVERIFY(editor->marginWidth(WidthGutter::kMargin) > 0);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+        // Typing, a new line, a deletion that joins lines, and Undo.
+        editor->setFocus();
+        editor->setCursorPosition(0, 0);
+        QTest::keyClicks(editor, "WW");
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+        editor->setCursorPosition(3, 4);
+        QTest::keyClick(editor, Qt::Key_Return);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+        editor->setSelection(0, 3, 2, 1);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+        editor->undo();
+        editor->undo();
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+        // A paste of many lines, and a whole new text.
+        editor->setCursorPosition(1, 0);
+        editor->setSelText("\xab\xbb\r\n\r\nWWWWWWWWWWWWWWWWWWWWWW\r\n");
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+        editor->setText("x\r\nxx");
+        waitUntilMeasured(editor);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // The widest line is found beyond the screen, and found again when it goes.
+    void widestLineOfALongText()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i)
+            text.append(i == 15000   ? "(\\_/) (\\_/) (\\_/) (\\_/)"
+                        : i == 17000 ? "(\\_/) (\\_/) (\\_/)"
+                                     : "(\\_/)")
+                .append("\r\n");
+        DocumentEditor *editor = newDocument(*main, text);
+        waitUntilMeasured(editor);
+        auto *gutter = editor->findChild<WidthGutter *>();
+        QCOMPARE(gutter->widestLine(), 15000);
+        editor->setSelection(14000, 0, 14002, 0);
+        editor->removeSelectedText();
+        editor->viewport()->repaint();
+        QCOMPARE(gutter->widestLine(), 14998);
+        editor->setSelection(14998, 0, 14999, 0);
+        editor->removeSelectedText();
+        editor->viewport()->repaint();
+        QCOMPARE(gutter->widestLine(), 16997);
+        editor->setCursorPosition(10, 0);
+        QTest::keyClicks(editor, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        editor->viewport()->repaint();
+        QCOMPARE(gutter->widestLine(), 10);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    void lineWidthsChoiceIsKept()
+    {
+        ScriptedPrompter prompter;
+        {
+            auto main = startMain(prompter);
+            DocumentEditor *first = newDocument(*main, kArt);
+            DocumentEditor *second = newDocument(*main, kArt);
+            QVERIFY(main->layoutCommands()->lineWidthsShown());
+            QVERIFY(first->marginWidth(WidthGutter::kMargin) > 0);
+            QAction *lineWidths = main->findChild<QAction *>(QStringLiteral("mnuViewLineWidths"));
+            QVERIFY(lineWidths->isChecked());
+            lineWidths->trigger();
+            for (DocumentEditor *editor : {first, second}) {
+                QCOMPARE(editor->marginWidth(WidthGutter::kMargin), 0);
+                QVERIFY(!editor->findChild<WidthGutter *>());
+            }
+            QVERIFY(newDocument(*main, kArt)->marginWidth(WidthGutter::kMargin) == 0);
+        }
+        auto main = startMain(prompter);
+        QVERIFY(!main->findChild<QAction *>(QStringLiteral("mnuViewLineWidths"))->isChecked());
+        DocumentEditor *editor = newDocument(*main, kArt);
+        QCOMPARE(editor->marginWidth(WidthGutter::kMargin), 0);
+        main->findChild<QAction *>(QStringLiteral("mnuViewLineWidths"))->trigger();
+        QVERIFY(editor->marginWidth(WidthGutter::kMargin) > 0);
+        waitUntilMeasured(editor);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    void mirrorSelectionOrWholeText()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = newDocument(*main, kArt);
+        const auto width = LineMeasure().function();
+        main->findChild<QAction *>(QStringLiteral("mnuFilterMirror"))->trigger();
+        QCOMPARE(editor->Text(), mirrorText(kArt, width));
+        QVERIFY(editor->isChanged());
+        editor->undo();
+        QCOMPARE(editor->Text(), kArt);
+        // The first two lines only: the rest stays byte for byte, and the mirror is selected.
+        const QByteArray firstTwo = "  (\\_/)\r\n (='.'=)";
+        editor->setSelection(0, 0, 1, 8);
+        QCOMPARE(editor->SelText(), firstTwo);
+        main->findChild<QAction *>(QStringLiteral("mnuFilterMirror"))->trigger();
+        QCOMPARE(editor->Text(), mirrorText(firstTwo, width) + kArt.mid(firstTwo.size()));
+        QCOMPARE(editor->SelText(), mirrorText(firstTwo, width));
+        editor->undo();
+        QCOMPARE(editor->Text(), kArt);
+    }
+
+    void alignSelectedLinesOrWholeText_data()
+    {
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("selectedLinesOnly");
+        QTest::newRow("selected lines") << true << true;
+        QTest::newRow("whole text with a selection") << true << false;
+        QTest::newRow("whole text") << false << false;
+    }
+    void alignSelectedLinesOrWholeText()
+    {
+        QFETCH(bool, selection);
+        QFETCH(bool, selectedLinesOnly);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = newDocument(*main, kArt);
+        if (selection)
+            editor->setSelection(1, 3, 3, 2); // lines 1 to 3, partly
+        AlignOptions asked;
+        asked.edge = AlignEdge::Right;
+        asked.filler = '\xa0';
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            auto *align = qobject_cast<AlignLinesDialog *>(&dialog);
+            if (!align)
+                return false;
+            dialog.findChild<QRadioButton *>(QStringLiteral("optRight"))->setChecked(true);
+            dialog.findChild<QComboBox *>(QStringLiteral("cboFiller"))->setCurrentIndex(1);
+            auto *scope = dialog.findChild<QRadioButton *>(
+                QLatin1String(selectedLinesOnly ? "optSelectedLines" : "optWholeText"));
+            if (!scope->isEnabled())
+                return false;
+            scope->setChecked(true);
+            return true;
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsAlignLines"))->trigger();
+        QCOMPARE(prompter.shownDialogs, QStringList{QStringLiteral("dlgAlignLines")});
+        const auto width = LineMeasure().function();
+        if (selectedLinesOnly) {
+            const QByteArray lines = " (='.'=)\r\n\r\n(\")_(\")  <-- AVA";
+            const qsizetype at = kArt.indexOf(lines);
+            QCOMPARE(editor->Text(),
+                     kArt.left(at) + alignLines(lines, asked, width) + kArt.mid(at + lines.size()));
+            QCOMPARE(editor->SelText(), alignLines(lines, asked, width));
+        } else {
+            QCOMPARE(editor->Text(), alignLines(kArt, asked, width));
+        }
+        editor->undo();
+        QCOMPARE(editor->Text(), kArt);
+        // The choices come back the next time, and cancelling changes nothing.
+        AlignOptions shown;
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            shown = qobject_cast<AlignLinesDialog *>(&dialog)->options();
+            return false;
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsAlignLines"))->trigger();
+        QCOMPARE(int(shown.edge), int(AlignEdge::Right));
+        QCOMPARE(shown.filler, '\xa0');
+        QCOMPARE(shown.width, 0.0);
+        QCOMPARE(editor->Text(), kArt);
+    }
+
+    void alignToAGivenWidth()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = newDocument(*main, kArt);
+        prompter.dialogAnswer = [](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(QStringLiteral("optCentre"))->setChecked(true);
+            dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnWidth"))->setValue(300);
+            return dialog.findChild<QRadioButton *>(QStringLiteral("optWidth"))->isChecked();
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsAlignLines"))->trigger();
+        AlignOptions asked;
+        asked.edge = AlignEdge::Centre;
+        asked.width = 300;
+        QCOMPARE(editor->Text(), alignLines(kArt, asked, LineMeasure().function()));
+    }
+};
+
+GLYPHSMITH_TEST(TestLayoutCommands)
+#include "tst_layoutcommands.moc"
