@@ -8,13 +8,17 @@ void noOptions(QCommandLineParser &) {}
 
 const Command kCommands[] = {
     {"effect",
-     "flip|compress|flame [FILE]",
+     "flip|compress|flame|mirror [FILE] [--font-size PT]",
      "Apply an effect to a text",
      "Applies an effect to the whole text and prints the result.",
-     {{"EFFECT", "flip (mirror every line), compress (fill the spaces beside strokes with "
-                 "punctuation) or flame (put the flame picture above the text)."},
+     {{"EFFECT",
+       "flip (mirror every line), compress (fill the spaces beside strokes with "
+       "punctuation), flame (put the flame picture above the text) or mirror (turn the\n"
+       "picture into its mirror image: lines padded with spaces to the widest, measured in\n"
+       "pixels of the document font at --font-size, then reversed with ( ) [ ] { } < > / \\\n"
+       "\u00ab \u00bb \u2039 \u203a ` \u00b4 swapped for their partners; blanks at line ends dropped)."},
       {"[FILE]", "The text (default: standard input)."}},
-     noOptions,
+     effectOptions,
      runEffect},
     {"generate",
      "[--count N] [--seed S]",
@@ -102,6 +106,27 @@ const Command kCommands[] = {
      {},
      noOptions,
      runPalette},
+    {"width",
+     "[--max] [--font-size PT] [FILE]",
+     "Print the width of each line in pixels",
+     "Prints the width of each line in pixels, as a document window lays the text out in its\n"
+     "font (kerning, tabs and control characters included), rounded to whole pixels, one\n"
+     "line each. A line end at the very end of the text adds no empty line.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     widthOptions,
+     runWidth},
+    {"align",
+     "--left|--center|--right [--width PX] [--filler space|nbsp] [--font-size PT] [FILE]",
+     "Line up the lines of a text by their widths in pixels",
+     "Lines up the left edges, centres or right edges of the lines against the widest line or\n"
+     "--width, adding or removing blanks (spaces, no-break spaces, tabs) at the starts of the\n"
+     "lines, and for --left at their ends; no other character changes. Blanks go in whole, so\n"
+     "each line comes within half a blank's width of its place: the best that blanks can do.\n"
+     "A line wider than the width, or with a tab inside, may stay farther. Lines of blanks\n"
+     "only stay as they are.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     alignOptions,
+     runAlign},
     {"render",
      "[FILE] -o OUT.png [options]",
      "Draw a text as a PNG picture",
@@ -117,7 +142,7 @@ const Command kCommands[] = {
 
 // The commands that read or print text and so take --encoding. A new command that reads
 // or prints text goes here too; the byte codings, the archives and the projects do not.
-const char *const kTextCommands[] = {"effect", "generate", "palette", "render"};
+const char *const kTextCommands[] = {"effect", "generate", "palette", "render", "width", "align"};
 
 } // namespace
 

@@ -39,8 +39,10 @@ bool takesTextEncoding(const Command &command);
 QString textEncodingCommands();
 
 // Text and effects.
-/// effect flip|compress|flame [FILE]
-int runEffect(const QCommandLineParser &, const QStringList &args);
+/// The options of effect: --font-size, for mirror.
+void effectOptions(QCommandLineParser &parser);
+/// effect flip|compress|flame|mirror [FILE]
+int runEffect(const QCommandLineParser &parser, const QStringList &args);
 /// The options of generate: --count and --seed.
 void generateOptions(QCommandLineParser &parser);
 /// generate [--count N] [--seed S]
@@ -72,6 +74,20 @@ int runList(const QCommandLineParser &, const QStringList &args);
 // Macro projects.
 /// project make PROJECT FILE... | project list PROJECT
 int runProject(const QCommandLineParser &, const QStringList &args);
+
+// Widths in pixels.
+/// The --font-size option's points, or false having reported a usage error in `exitCode`.
+bool fontSizeOption(const QCommandLineParser &parser, const QString &command, double *size, int *exitCode);
+/// effect mirror [FILE]: the whole text mirrored.
+int runMirror(const QCommandLineParser &parser, const QString &file);
+/// The options of width: --max and --font-size.
+void widthOptions(QCommandLineParser &parser);
+/// width [--max] [FILE]
+int runWidth(const QCommandLineParser &parser, const QStringList &args);
+/// The options of align: the edges, --width, --filler and --font-size.
+void alignOptions(QCommandLineParser &parser);
+/// align --left|--center|--right [--width PX] [--filler space|nbsp] [FILE]
+int runAlign(const QCommandLineParser &parser, const QStringList &args);
 
 // Pictures.
 /// The options of render: -o, --font-size, the colours, --margin and --scale.

@@ -93,15 +93,27 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(parser, parser.positionalArguments().mid(1));
 }
 
-// True when the command is render: the first argument that is not an option of the tool
-// nor the value of --encoding.
+// True when the command measures or draws glyphs (render, width, align, effect mirror): the
+// first argument that is neither an option of the tool nor the value of --encoding.
 bool drawsPictures(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--encoding") == 0)
+        if (std::strcmp(argv[i], "--encoding") == 0) {
             ++i;
-        else if (argv[i][0] != '-')
-            return std::strcmp(argv[i], "render") == 0;
+        } else if (argv[i][0] != '-') {
+            for (const char *measuring : {"render", "width", "align"}) {
+                if (std::strcmp(argv[i], measuring) == 0)
+                    return true;
+            }
+            // Of the effects, Mirror measures lines.
+            if (std::strcmp(argv[i], "effect") != 0)
+                return false;
+            for (int j = i + 1; j < argc; ++j) {
+                if (std::strcmp(argv[j], "mirror") == 0)
+                    return true;
+            }
+            return false;
+        }
     }
     return false;
 }

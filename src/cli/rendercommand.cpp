@@ -46,12 +46,9 @@ int runRender(const QCommandLineParser &parser, const QStringList &args)
 
     RenderStyle style;
     bool ok = false;
-    const QString sizeText = parser.value(QStringLiteral("font-size"));
-    style.fontSize = sizeText.toDouble(&ok);
-    if (!ok || !(style.fontSize >= 1 && style.fontSize <= 500))
-        return usageError(
-            QStringLiteral("--font-size needs a number of points from 1 to 500, not \"%1\"").arg(sizeText),
-            command);
+    int exitCode = ExitOk;
+    if (!fontSizeOption(parser, command, &style.fontSize, &exitCode))
+        return exitCode;
     const QString marginText = parser.value(QStringLiteral("margin"));
     style.margin = marginText.toInt(&ok, 10);
     if (!ok || style.margin < 0 || style.margin > 1000)

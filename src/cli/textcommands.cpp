@@ -10,14 +10,16 @@
 
 namespace glyphsmith::cli {
 
-int runEffect(const QCommandLineParser &, const QStringList &args)
+int runEffect(const QCommandLineParser &parser, const QStringList &args)
 {
     if (args.isEmpty())
-        return usageError(QStringLiteral("Name an effect: flip, compress or flame"),
+        return usageError(QStringLiteral("Name an effect: flip, compress, flame or mirror"),
                           QStringLiteral("effect"));
     if (args.size() > 2)
         return usageError(QStringLiteral("An effect takes one file at most"), QStringLiteral("effect"));
     const QString &name = args[0];
+    if (name == QLatin1String("mirror"))
+        return runMirror(parser, args.value(1));
     if (name == QLatin1String("flip")) {
         // Empty lines are dropped only at the top of the whole text: until something
         // has been written, each piece is still at the top.
@@ -32,7 +34,8 @@ int runEffect(const QCommandLineParser &, const QStringList &args)
         return transformTextInPieces(args.value(1), afterLastLineFeed, fn5198);
     if (name != QLatin1String("flame"))
         return usageError(
-            QStringLiteral("Unknown effect \"%1\"; the effects are flip, compress and flame").arg(name),
+            QStringLiteral("Unknown effect \"%1\"; the effects are flip, compress, flame and mirror")
+                .arg(name),
             QStringLiteral("effect"));
     // The flame block, then the text as it comes.
     return transformTextInPieces(

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void standardInputListsAndUnpacks();
     void packReplacesOnlyAnArchive();
     void palette();
+    void measuringCommands();
     void unicodeText_data();
     void unicodeText();
     void unicodeRoundTrips();
@@ -579,6 +580,60 @@ void TestCli::palette()
 }
 
 // Text in UTF-8 and UTF-16: convert, and --encoding utf-8 on the text commands.
+// width, align and effect mirror measure lines in pixels of the document font; the tool's
+// own width command checks what align made.
+void TestCli::measuringCommands()
+{
+    const QByteArray art = "  (\\_/)\r\n (='.'=)\r\n\r\n(\")_(\")  <-- AVA\r\n\xab\xa4\xb0`\xb0\xa4\xbb\r\n";
+    QVERIFY(writeFile(path("art.txt"), art));
+    auto widths = [](const QByteArray &out) {
+        QList<int> numbers;
+        for (const QByteArray &line : out.split('\n')) {
+            if (!line.isEmpty())
+                numbers.append(line.toInt());
+        }
+        return numbers;
+    };
+    Result r = runCli({"width", path("art.txt")});
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    const QList<int> before = widths(r.out);
+    QCOMPARE(before.size(), 5);
+    QCOMPARE(before[2], 0);
+    QVERIFY(before[0] > 20 && before[3] > before[0]);
+    r = runCli({"width", "--max"}, art);
+    QCOMPARE(r.out, QByteArray::number(*std::max_element(before.cbegin(), before.cend())) + '\n');
+    r = runCli({"width", "--font-size", "19.5", path("art.txt")});
+    const QList<int> large = widths(r.out);
+    for (int i = 0; i < before.size(); ++i)
+        QVERIFY(std::abs(large[i] - 2 * before[i]) <= 2);
+
+    // Right-aligned, every line but the empty one ends within half a space (about 2 px)
+    // of the widest; nothing but blanks changed.
+    r = runCli({"align", "--right", path("art.txt")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QByteArray(r.out).replace(' ', ""), QByteArray(art).replace(' ', ""));
+    const QList<int> aligned = widths(runCli({"width"}, r.out).out);
+    const int widest = *std::max_element(before.cbegin(), before.cend());
+    for (int i : {0, 1, 3, 4})
+        QVERIFY2(std::abs(aligned[i] - widest) <= 2, qPrintable(QString::number(aligned[i])));
+    r = runCli({"align", "--left", "--width", "150", "--filler", "nbsp"}, art);
+    for (const int width : widths(runCli({"width"}, r.out).out))
+        QVERIFY(width == 0 || std::abs(width - 150) <= 2);
+    QVERIFY(r.out.contains("(='.'=)\xa0\xa0"));
+    for (const QByteArray &line : splitCrLf(r.out))
+        QVERIFY(!line.startsWith(' ') && !line.startsWith('\xa0') && !line.endsWith(' '));
+
+    // Mirror, twice the text again; in UTF-8 in and out.
+    r = runCli({"effect", "mirror", path("art.txt")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains("AVA --> "));
+    QCOMPARE(runCli({"effect", "mirror"}, r.out).out, art);
+    r = runCli({"--encoding", "utf-8", "effect", "mirror"}, QByteArray("\u00ab(\u00b0)\u2192\n"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("<-(\u00b0)\u00bb\n"));
+}
+
 void TestCli::unicodeText_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -681,7 +736,7 @@ void TestCli::help_data()
     QTest::newRow("tool, short") << QStringList{"-h"}
                                  << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
     for (const char *command : {"effect", "generate", "convert", "encode", "decode", "pack", "unpack", "list",
-                                "project", "palette"}) {
+                                "project", "palette", "width", "align"}) {
         QTest::addRow("%s", command) << QStringList{command, "--help"}
                                      << QByteArray("Usage: glyphsmith-cli [options] ") + command;
     }
@@ -869,6 +924,14 @@ void TestCli::usageErrors_data()
     QTest::newRow("project make without files") << QStringList{"project", "make", "p.mrp"} << of("project");
     QTest::newRow("project list, two projects") << QStringList{"project", "list", "a", "b"} << of("project");
     QTest::newRow("palette, stray argument") << QStringList{"palette", "all"} << of("palette");
+    QTest::newRow("align without an edge") << QStringList{"align", "a.txt"} << of("align");
+    QTest::newRow("align, two edges") << QStringList{"align", "--left", "--right"} << of("align");
+    QTest::newRow("align, width of 0") << QStringList{"align", "--left", "--width", "0"} << of("align");
+    QTest::newRow("align, unknown blank") << QStringList{"align", "--left", "--filler", "tab"} << of("align");
+    QTest::newRow("width, two files") << QStringList{"width", "a", "b"} << of("width");
+    QTest::newRow("width, font size 0") << QStringList{"width", "--font-size", "0"} << of("width");
+    QTest::newRow("mirror, font size not a number")
+        << QStringList{"effect", "mirror", "--font-size", "big"} << of("effect");
     QTest::newRow("unknown encoding") << QStringList{"--encoding", "latin1", "palette"} << tool;
     QTest::newRow("encoding of a byte coding") << QStringList{"--encoding", "utf-8", "encode"} << tool;
     QTest::newRow("encoding of an archive") << QStringList{"--encoding", "utf-8", "list", "good.cpr"} << tool;

@@ -1,0 +1,153 @@
+// The commands that lay lines out by pixels in the document font: width, align and the
+// Mirror effect.
+
+#include "cli/commands.h"
+#include "cli/linewidths.h"
+#include "cli/streams.h"
+#include "effects/linelayout.h"
+
+#include <cmath>
+
+namespace glyphsmith::cli {
+namespace {
+
+void addFontSize(QCommandLineParser &parser)
+{
+    parser.addOption(
+        {QStringLiteral("font-size"),
+         QStringLiteral("The size of the glyphs in points (default 9.75, as a document window)."),
+         QStringLiteral("PT"), QStringLiteral("9.75")});
+}
+
+// Whole pixels, as the width gutter shows them.
+QByteArray pixels(double width)
+{
+    return QByteArray::number(qlonglong(std::llround(width)));
+}
+
+} // namespace
+
+bool fontSizeOption(const QCommandLineParser &parser, const QString &command, double *size, int *exitCode)
+{
+    const QString sizeText = parser.value(QStringLiteral("font-size"));
+    bool ok = false;
+    *size = sizeText.toDouble(&ok);
+    if (ok && *size >= 1 && *size <= 500)
+        return true;
+    *exitCode = usageError(
+        QStringLiteral("--font-size needs a number of points from 1 to 500, not \"%1\"").arg(sizeText),
+        command);
+    return false;
+}
+
+void effectOptions(QCommandLineParser &parser)
+{
+    addFontSize(parser);
+}
+
+int runMirror(const QCommandLineParser &parser, const QString &file)
+{
+    int exitCode = ExitOk;
+    double size = 0;
+    if (!fontSizeOption(parser, QStringLiteral("effect"), &size, &exitCode))
+        return exitCode;
+    QByteArray text;
+    QString error;
+    if (!readTextInput(file, &text, &error))
+        return failure(error);
+    const LineMeasure measure(size);
+    return outputText(mirrorText(text, measure.function()));
+}
+
+void widthOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("max"), QStringLiteral("Print only the width of the widest line.")});
+    addFontSize(parser);
+}
+
+int runWidth(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QString command = QStringLiteral("width");
+    if (args.size() > 1)
+        return usageError(QStringLiteral("width takes one file at most"), command);
+    int exitCode = ExitOk;
+    double size = 0;
+    if (!fontSizeOption(parser, command, &size, &exitCode))
+        return exitCode;
+    QByteArray text;
+    QString error;
+    if (!readTextInput(args.value(0), &text, &error))
+        return failure(error);
+    const std::vector<double> widths = LineMeasure(size).lineWidths(text);
+    QByteArray out;
+    if (parser.isSet(QStringLiteral("max"))) {
+        out = pixels(*std::max_element(widths.cbegin(), widths.cend())) + '\n';
+    } else {
+        out.reserve(qsizetype(widths.size()) * 4);
+        for (const double width : widths)
+            out.append(pixels(width)).append('\n');
+    }
+    return output(out);
+}
+
+void alignOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("left"),
+                      QStringLiteral("Line up the left edges: blanks at the starts go, and blanks at the "
+                                     "ends make every line as wide as the width.")});
+    parser.addOption({QStringLiteral("center"), QStringLiteral("Centre the lines in the width.")});
+    parser.addOption({QStringLiteral("right"), QStringLiteral("Line up the right edges at the width.")});
+    parser.addOption({QStringLiteral("width"),
+                      QStringLiteral("The width in pixels, 1 to 32767 (default: the widest line's)."),
+                      QStringLiteral("PX")});
+    parser.addOption({QStringLiteral("filler"),
+                      QStringLiteral("The blank put in: space, or nbsp (the no-break space, for programs "
+                                     "that join runs of spaces); default space."),
+                      QStringLiteral("BLANK"), QStringLiteral("space")});
+    addFontSize(parser);
+}
+
+int runAlign(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QString command = QStringLiteral("align");
+    if (args.size() > 1)
+        return usageError(QStringLiteral("align takes one file at most"), command);
+    AlignOptions options;
+    int edges = 0;
+    for (const auto &[name, edge] :
+         {std::pair{"left", AlignEdge::Left}, std::pair{"center", AlignEdge::Centre},
+          std::pair{"right", AlignEdge::Right}}) {
+        if (parser.isSet(QLatin1String(name))) {
+            options.edge = edge;
+            ++edges;
+        }
+    }
+    if (edges != 1)
+        return usageError(QStringLiteral("Choose one of --left, --center and --right"), command);
+    if (parser.isSet(QStringLiteral("width"))) {
+        const QString widthText = parser.value(QStringLiteral("width"));
+        bool ok = false;
+        options.width = widthText.toDouble(&ok);
+        if (!ok || !(options.width >= 1 && options.width <= 32767))
+            return usageError(
+                QStringLiteral("--width needs a number of pixels from 1 to 32767, not \"%1\"").arg(widthText),
+                command);
+    }
+    const QString filler = parser.value(QStringLiteral("filler"));
+    if (filler == QLatin1String("nbsp"))
+        options.filler = '\xA0';
+    else if (filler != QLatin1String("space"))
+        return usageError(QStringLiteral("--filler is space or nbsp, not \"%1\"").arg(filler), command);
+    int exitCode = ExitOk;
+    double size = 0;
+    if (!fontSizeOption(parser, command, &size, &exitCode))
+        return exitCode;
+    QByteArray text;
+    QString error;
+    if (!readTextInput(args.value(0), &text, &error))
+        return failure(error);
+    const LineMeasure measure(size);
+    return outputText(alignLines(text, options, measure.function()));
+}
+
+} // namespace glyphsmith::cli
