@@ -1,7 +1,7 @@
 // The windows on large input: a 50 MB glyph-art document opened into a document window and
 // read back, beside a QPlainTextEdit holding the same text; start-up to a shown main
 // window without the splash's wait; typing into a 10 MB document with crash recovery on
-// and off. Memory is the heap the text box holds while open.
+// and off, and with the width gutter on and off. Memory is the heap the text box holds while open.
 
 #include "app/appstyle.h"
 #include "app/glyphmapdock.h"
@@ -11,6 +11,7 @@
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverykeeper.h"
+#include "documents/widthgutter.h"
 #include "text/codec.h"
 #include "text/fileio.h"
 
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#include <functional>
 
 using namespace glyphsmith;
 using glyphsmith::bench::heapInUse;
@@ -206,62 +209,73 @@ void BM_EffectCommand(benchmark::State &state)
 }
 BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Typing into a 10 MB document, one keystroke at a time as the window gets them (a key
-// press and its release, then the events it caused, the paint included), with crash
-// recovery on and off in turns within each repetition. Each turn types for 2.5 s, so the
-// recovery timer, its copy of the text and the write on the worker all happen while the
-// keys are measured. Reports the time per key of both and their ratio.
-void BM_TypingLatency(benchmark::State &state)
+// One keystroke as the window gets it: a key press and its release, then the events it
+// caused, the paint included.
+void typeKey(DocumentEditor *editor)
+{
+    // Lines of 60 characters, as glyph art is typed: a line end after every 60 keys.
+    static int typed = 0;
+    const bool lineEnd = ++typed % 61 == 0;
+    const int code = lineEnd ? Qt::Key_Return : Qt::Key_A;
+    const QString text = lineEnd ? QStringLiteral("\r") : QStringLiteral("a");
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(editor, &press);
+    QCoreApplication::sendEvent(editor, &release);
+    QCoreApplication::processEvents();
+}
+
+// A 10 MB document in a shown main window, the caret at the start of the text or in its
+// middle (state.range(0) == 1): the editor's own cost of a key grows with the caret's
+// distance from the start.
+DocumentEditor *typingDocument(benchmark::State &state, frmMain &main)
 {
     static const QByteArray text = glyphArt(10 * 1000 * 1000);
-    QTemporaryDir recovery;
-    ScriptedPrompter prompter;
-    frmMain main(&prompter);
-    main.recovery()->setRoot(recovery.path());
     main.show();
-    frmDocument *document = main.NewDocument();
-    DocumentEditor *editor = document->rtfText();
+    DocumentEditor *editor = main.NewDocument()->rtfText();
     editor->setText(text);
-    // At the start of the text, or in its middle; the editor's own cost of a key grows with
-    // the caret's distance from the start.
     const bool middle = state.range(0) == 1;
     state.SetLabel(middle ? "caret in the middle" : "caret at the start");
     editor->SendScintilla(QsciScintilla::SCI_GOTOPOS,
                           static_cast<unsigned long>(middle ? editor->storedLength() / 2 : 0));
     editor->setFocus();
     // The first keys lay out and paint the window for the first time: not measured.
-    auto typeKey = [editor] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(editor, &press);
-        QCoreApplication::sendEvent(editor, &release);
-        QCoreApplication::processEvents();
-    };
     for (int i = 0; i < 10; ++i)
-        typeKey();
-    main.recovery()->flush();
+        typeKey(editor);
+    return editor;
+}
+
+// Types in turns of 2.5 s with something on and off, `setOn` called before each turn and
+// `afterTurn` after it, in an even number of repetitions, and reports the time per key of both, their ratio,
+// the slowest key and the keys that took longer than a frame.
+void typeInTurns(benchmark::State &state, DocumentEditor *editor, const std::function<void(bool)> &setOn,
+                 const std::function<void()> &afterTurn)
+{
     constexpr qint64 kTurnNs = 2'500'000'000;
     qint64 keys[2] = {0, 0};
     qint64 nanoseconds[2] = {0, 0};
     qint64 slowest[2] = {0, 0};
     qint64 overFrame[2] = {0, 0};
+    bool onFirst = true;
     for (auto _ : state) {
-        for (const bool on : {true, false}) {
-            main.recovery()->setEnabled(on);
+        // Which goes first changes every repetition, so that neither gains from the order.
+        for (const bool on : {onFirst, !onFirst}) {
+            setOn(on);
             QElapsedTimer turn;
             turn.start();
             while (turn.nsecsElapsed() < kTurnNs) {
                 QElapsedTimer key;
                 key.start();
-                typeKey();
+                typeKey(editor);
                 const qint64 took = key.nsecsElapsed();
                 nanoseconds[on] += took;
                 slowest[on] = std::max(slowest[on], took);
                 overFrame[on] += took > 16'000'000;
                 ++keys[on];
             }
-            main.recovery()->flush();
+            afterTurn();
         }
+        onFirst = !onFirst;
     }
     const double onUs = double(nanoseconds[1]) / double(keys[1]) / 1000.0;
     const double offUs = double(nanoseconds[0]) / double(keys[0]) / 1000.0;
@@ -273,12 +287,61 @@ void BM_TypingLatency(benchmark::State &state)
     state.counters["on_keys_over_16ms"] = double(overFrame[1]);
     state.counters["off_keys_over_16ms"] = double(overFrame[0]);
     state.counters["keys"] = double(keys[0] + keys[1]);
+}
+
+// Typing into a 10 MB document with crash recovery on and off in turns within each
+// repetition. Each turn types for 2.5 s, so the recovery timer, its copy of the text and the
+// write on the worker all happen while the keys are measured. The width gutter is off.
+void BM_TypingLatency(benchmark::State &state)
+{
+    QTemporaryDir recovery;
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.recovery()->setRoot(recovery.path());
+    DocumentEditor *editor = typingDocument(state, main);
+    WidthGutter::remove(editor);
+    main.recovery()->flush();
+    typeInTurns(
+        state, editor, [&](bool on) { main.recovery()->setEnabled(on); }, [&] { main.recovery()->flush(); });
     if (main.recovery()->sessionFolder().isEmpty())
         state.SkipWithError("no recovery copy was written");
     // The window closes without its question.
     editor->markSaved();
 }
-BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Typing into a 10 MB document with the width gutter on and off in turns, crash recovery
+// off. The gutter's first measure of every line, done while the program is idle, is timed
+// on its own before the keys.
+void BM_TypingWithLineWidths(benchmark::State &state)
+{
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.recovery()->setEnabled(false);
+    DocumentEditor *editor = typingDocument(state, main);
+    WidthGutter::remove(editor);
+    QElapsedTimer pass;
+    pass.start();
+    auto *gutter = new WidthGutter(editor);
+    while (!gutter->measured())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.counters["first_measure_ms"] = double(pass.nsecsElapsed()) / 1e6;
+    typeInTurns(
+        state, editor,
+        [&](bool on) {
+            WidthGutter::remove(editor);
+            if (on)
+                gutter = new WidthGutter(editor);
+            // Both turns start from an idle window, the gutter's first measure done.
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 500 || (on && !gutter->measured()))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        },
+        [] {});
+    editor->markSaved();
+}
+BENCHMARK(BM_TypingWithLineWidths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The glyph map made and shown, as when the user first opens it.
 void BM_GlyphMapOpen(benchmark::State &state)

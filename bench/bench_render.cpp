@@ -1,14 +1,18 @@
 // Pictures of macros: a 200-line macro drawn and coded as PNG in process, and the whole
-// `glyphsmith-cli render` command from start to the written file, as a script runs it.
+// `glyphsmith-cli render` command from start to the written file, as a script runs it; the
+// widths of the lines of a 10 MB macro.
 
+#include "cli/linewidths.h"
 #include "cli/render.h"
 #include "effects/generator.h"
+#include "text/codec.h"
 #include "text/fileio.h"
 
 #include "benchmain.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,6 +78,39 @@ void BM_RenderCommand(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RenderCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The width of every line of a 10 MB macro, as the width gutter, width and align measure
+// it: each glyph's width and the kerning of each pair from tables.
+void BM_LineWidths(benchmark::State &state)
+{
+    const QByteArray text = macro(kLines * 1000); // about 10 MB
+    const LineMeasure measure;
+    double widest = 0;
+    for (auto _ : state) {
+        for (const double width : measure.lineWidths(text))
+            widest = std::max(widest, width);
+        benchmark::DoNotOptimize(widest);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["text_bytes"] = double(text.size());
+}
+BENCHMARK(BM_LineWidths)->Unit(benchmark::kMillisecond);
+
+// The same widths from the font's own layout of each line, the peer that the tables agree
+// with: on a tenth of the text.
+void BM_LineWidthsByLayout(benchmark::State &state)
+{
+    const QByteArray text = macro(kLines * 100);
+    const QFontMetricsF metrics(documentFont(RenderStyle().fontSize));
+    double widest = 0;
+    for (auto _ : state) {
+        for (const QByteArray &line : text.split('\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(cp1252::decode(line.chopped(1))));
+        benchmark::DoNotOptimize(widest);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_LineWidthsByLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,7 +91,7 @@ std::vector<double> LineMeasure::lineWidths(QByteArrayView text) const
     return widths;
 }
 
-std::function<double(QByteArrayView)> LineMeasure::function() const
+std::function<double(QByteArrayView)> LineMeasure::function() const &
 {
     return [this](QByteArrayView line) { return width(line); };
 }

@@ -32,7 +32,8 @@ public:
 
     /// `width` as a function, for the effects that lay out by pixels. It refers to this
     /// object, which must outlive it.
-    std::function<double(QByteArrayView)> function() const;
+    std::function<double(QByteArrayView)> function() const &;
+    std::function<double(QByteArrayView)> function() const && = delete;
 
 private:
     double kerning(uchar left, uchar right) const;

@@ -90,15 +90,17 @@ void WidthGutter::modified(int position, int type, int length)
     resolvePending();
     const qsizetype line = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, position);
     m_pending = {true, bool(type & QsciScintillaBase::SC_MOD_BEFOREINSERT), position, length, line};
-    // The change is looked at again when the program is next idle, whatever else it brings.
-    m_pass.start();
     if (m_pending.insertion)
         return;
+    // A whole new text is loaded by clearing the old one and putting the new one in without
+    // notices: the lines are counted again when the program is next idle.
+    if (position == 0 && length == send(m_editor, QsciScintillaBase::SCI_GETLENGTH))
+        m_pass.start();
     // The lines that the deletion joins to the first go now, while they can be found.
     const qsizetype last = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, position + length);
-    if (last <= line || qsizetype(m_widths.size()) <= last)
+    if (last <= line || qsizetype(m_lines.size()) <= last)
         return;
-    m_widths.erase(m_widths.begin() + line + 1, m_widths.begin() + last + 1);
+    m_lines.erase(m_lines.begin() + line + 1, m_lines.begin() + last + 1);
     if (m_widest > last)
         m_widest -= int(last - line);
     else if (m_widest > line)
@@ -111,7 +113,7 @@ void WidthGutter::resolvePending()
     const qsizetype lines = send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT);
     if (!m_pending.active) {
         // A text loaded whole comes without notices: start again.
-        if (qsizetype(m_widths.size()) != lines)
+        if (qsizetype(m_lines.size()) != lines)
             restart();
         return;
     }
@@ -120,8 +122,8 @@ void WidthGutter::resolvePending()
     if (m_pending.insertion) {
         last = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, m_pending.position + m_pending.length);
         const qsizetype added = last - m_pending.line;
-        if (added > 0 && m_pending.line < qsizetype(m_widths.size())) {
-            m_widths.insert(m_widths.begin() + m_pending.line + 1, size_t(added), kUnknown);
+        if (added > 0 && m_pending.line < qsizetype(m_lines.size())) {
+            m_lines.insert(m_lines.begin() + m_pending.line + 1, size_t(added), Line{kUnknown, -1});
             if (m_widest > m_pending.line)
                 m_widest += int(added);
             if (m_passLine > m_pending.line)
@@ -129,7 +131,7 @@ void WidthGutter::resolvePending()
         }
     }
     // Anything the counting missed, as a text loaded whole without notices: start again.
-    if (qsizetype(m_widths.size()) != lines) {
+    if (qsizetype(m_lines.size()) != lines) {
         restart();
         return;
     }
@@ -139,7 +141,7 @@ void WidthGutter::resolvePending()
 void WidthGutter::restart()
 {
     m_pending.active = false;
-    m_widths.assign(size_t(send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT)), kUnknown);
+    m_lines.assign(size_t(send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT)), Line{kUnknown, -1});
     m_widest = -1;
     m_widestStale = false;
     m_passLine = 0;
@@ -162,16 +164,16 @@ float WidthGutter::measureLine(qsizetype line) const
 
 void WidthGutter::remeasure(qsizetype first, qsizetype last)
 {
-    for (qsizetype line = first; line <= last && line < qsizetype(m_widths.size()); ++line) {
+    for (qsizetype line = first; line <= last && line < qsizetype(m_lines.size()); ++line) {
         const float width = measureLine(line);
-        const float before = m_widths[size_t(line)];
-        m_widths[size_t(line)] = width;
+        const float before = m_lines[size_t(line)].width;
+        m_lines[size_t(line)].width = width;
         if (m_widestStale || m_widest < 0)
             continue;
         // The widest line grown narrower may have left another the widest.
         if (line == m_widest && !(width >= before))
             m_widestStale = true;
-        else if (width > m_widths[size_t(m_widest)])
+        else if (width > m_lines[size_t(m_widest)].width)
             m_widest = int(line);
     }
     if (!m_passDone && first < m_passLine)
@@ -184,9 +186,9 @@ void WidthGutter::measureSome()
     if (m_passDone)
         return;
     m_clock.start();
-    const qsizetype lines = qsizetype(m_widths.size());
+    const qsizetype lines = qsizetype(m_lines.size());
     while (m_passLine < lines) {
-        float &width = m_widths[size_t(m_passLine)];
+        float &width = m_lines[size_t(m_passLine)].width;
         if (std::isnan(width))
             width = measureLine(m_passLine);
         ++m_passLine;
@@ -205,9 +207,9 @@ void WidthGutter::findWidest()
     m_widestStale = false;
     m_widest = -1;
     float widest = 0;
-    for (size_t line = 0; line < m_widths.size(); ++line) {
-        if (m_widths[line] > widest) {
-            widest = m_widths[line];
+    for (size_t line = 0; line < m_lines.size(); ++line) {
+        if (m_lines[line].width > widest) {
+            widest = m_lines[line].width;
             m_widest = int(line);
         }
     }
@@ -220,28 +222,24 @@ void WidthGutter::showVisibleLines()
         m_pass.start();
     if (m_passDone && m_widestStale)
         findWidest();
-    const long first = send(m_editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                            send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
-    const long count = send(m_editor, QsciScintillaBase::SCI_LINESONSCREEN) + 2;
-    const qsizetype lines = qsizetype(m_widths.size());
-    QByteArray shown;
-    for (qsizetype line = first; line < first + count && line < lines; ++line) {
-        float &width = m_widths[size_t(line)];
-        if (std::isnan(width))
+    const qsizetype first = send(m_editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                 send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const qsizetype last = first + send(m_editor, QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    const int widest = widestLine();
+    for (qsizetype line = first; line <= last && line < qsizetype(m_lines.size()); ++line) {
+        if (std::isnan(m_lines[size_t(line)].width))
             remeasure(line, line);
-        const long length = send(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line) -
-                            send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        const QByteArray text = length > 0 ? QByteArray::number(std::lround(width)) : QByteArray();
-        const long style = line == widestLine() ? kWidestStyle : kStyle;
-        shown.resize(m_editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, line,
-                                             static_cast<char *>(nullptr)));
-        m_editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
-                                static_cast<void *>(shown.data()));
-        if (shown == text && send(m_editor, QsciScintillaBase::SCI_MARGINGETSTYLE, line) == style)
+        Line &state = m_lines[size_t(line)];
+        const long pixels = std::lround(state.width);
+        const qint32 shown = qint32(pixels * 2 + (line == widest));
+        if (state.shown == shown)
             continue;
+        // A line without glyphs shows nothing.
+        const QByteArray text = state.width > 0 ? QByteArray::number(qlonglong(pixels)) : QByteArray();
         m_editor->SendScintilla(QsciScintillaBase::SCI_MARGINSETTEXT, static_cast<unsigned long>(line),
                                 text.constData());
-        send(m_editor, QsciScintillaBase::SCI_MARGINSETSTYLE, line, style);
+        send(m_editor, QsciScintillaBase::SCI_MARGINSETSTYLE, line, line == widest ? kWidestStyle : kStyle);
+        state.shown = shown;
     }
 }
 

@@ -55,9 +55,14 @@ private:
     void fitMargin();
 
     DocumentEditor *m_editor;
-    // Each line's width, or NaN while unknown: follows the editor's lines as they are
-    // added and removed.
-    std::vector<float> m_widths;
+    // Each line's width, or NaN while unknown, and what its margin shows: follows the
+    // editor's lines as they are added and removed.
+    struct Line
+    {
+        float width;
+        qint32 shown; // the whole pixels shown, times two, plus one when marked widest; -1: unknown
+    };
+    std::vector<Line> m_lines;
     // A change the editor announced: once it is made, its lines are measured, and for an
     // insertion the lines it added are counted in the text it left. Resolved before the
     // next change, when the text has changed, and before painting.

@@ -219,7 +219,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         auto main = startMain(prompter);
         DocumentEditor *editor = newDocument(*main, kArt);
-        const auto width = LineMeasure().function();
+        const LineMeasure measure;
+        const auto width = measure.function();
         main->findChild<QAction *>(QStringLiteral("mnuFilterMirror"))->trigger();
         QCOMPARE(editor->Text(), mirrorText(kArt, width));
         QVERIFY(editor->isChanged());
@@ -271,7 +272,8 @@ private Q_SLOTS:
         };
         main->findChild<QAction *>(QStringLiteral("mnuToolsAlignLines"))->trigger();
         QCOMPARE(prompter.shownDialogs, QStringList{QStringLiteral("dlgAlignLines")});
-        const auto width = LineMeasure().function();
+        const LineMeasure measure;
+        const auto width = measure.function();
         if (selectedLinesOnly) {
             const QByteArray lines = " (='.'=)\r\n\r\n(\")_(\")  <-- AVA";
             const qsizetype at = kArt.indexOf(lines);
@@ -310,7 +312,8 @@ private Q_SLOTS:
         AlignOptions asked;
         asked.edge = AlignEdge::Centre;
         asked.width = 300;
-        QCOMPARE(editor->Text(), alignLines(kArt, asked, LineMeasure().function()));
+        const LineMeasure measure;
+        QCOMPARE(editor->Text(), alignLines(kArt, asked, measure.function()));
     }
 };
 

@@ -240,7 +240,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, mirrored);
-        QCOMPARE(mirrorText(text, LineMeasure().function()), mirrored);
+        const LineMeasure measure;
+        QCOMPARE(mirrorText(text, measure.function()), mirrored);
     }
 
     // The edge that Align Lines lines up ends within half a blank of its place, seen in the
