@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of Mirror and Align Lines with glyphsmith-cli render: the
+# example macros in docs/examples as they are, mirrored, and centred and right-aligned, each
+# pair or row stacked into one picture (docs/mirror.png, docs/align.png).
+# Needs imagemagick (scripts/setup-debian.sh installs it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cli="$build/src/glyphsmith-cli"
+if [ ! -x "$cli" ]; then
+  cmake -S . -B "$build" -G Ninja
+  cmake --build "$build" --target glyphsmith-cli
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+picture() { # TEXT-FILE PNG
+  "$cli" render "$1" -o "$2" --scale 2 --margin 12
+}
+picture docs/examples/rabbit.gly "$work/rabbit.png"
+"$cli" effect mirror docs/examples/rabbit.gly > "$work/mirrored.gly"
+picture "$work/mirrored.gly" "$work/mirrored.png"
+convert "$work/rabbit.png" "$work/mirrored.png" +append -bordercolor '#c0c0c0' -border 1 docs/mirror.png
+
+picture docs/examples/sign.gly "$work/sign.png"
+for edge in center right; do
+  "$cli" align --"$edge" docs/examples/sign.gly > "$work/$edge.gly"
+  picture "$work/$edge.gly" "$work/$edge.png"
+done
+convert "$work/sign.png" "$work/center.png" "$work/right.png" +append -bordercolor '#c0c0c0' -border 1 \
+  docs/align.png
+echo "docs/mirror.png and docs/align.png written"
