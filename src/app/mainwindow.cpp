@@ -9,6 +9,7 @@
 #include "app/scratchtext.h"
 #include "app/splashwindow.h"
 #include "app/statusbar.h"
+#include "app/unicodecommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentfiles.h"
@@ -64,6 +65,9 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     centreLayout->addWidget(m_workspace);
     centreLayout->addWidget(m_editCommands->findBar());
     m_layoutCommands = new LayoutCommands(*m_workspace, *m_prompter, this);
+    m_unicodeCommands = new UnicodeCommands(*m_workspace, *m_prompter, m_dlgCommonDialog, this);
+    connect(m_unicodeCommands, &UnicodeCommands::reported, this,
+            [this](const QString &text) { m_sbStatusBar->setText(text); });
     setCentralWidget(centre);
     // The glyph map, beside the workspace; it inserts into the active document.
     m_glyphMap = new GlyphMapDock(this);
@@ -155,6 +159,7 @@ void frmMain::createActions()
     addSeparator(file, "mnuFileBar0");
     addCommand(file, "mnuFileSave", QStringLiteral("&Save"), &frmMain::mnuFileSave_Click,
                QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_unicodeCommands->addToFileMenu(file, this);
     addSeparator(file, "sep1");
     addCommand(file, "mnuFileExit", QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
 
@@ -172,6 +177,7 @@ void frmMain::createActions()
                QKeySequence(Qt::CTRL | Qt::Key_C));
     addCommand(edit, "mnuEditPaste", QStringLiteral("&Paste"), &frmMain::mnuEditPaste_Click,
                QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_unicodeCommands->addToEditMenu(edit, this);
     addSeparator(edit, "sepEdit1");
     editActions.selectAll = addCommand(edit, "mnuEditSelectAll", QStringLiteral("Select &All"),
                                        &frmMain::mnuEditSelectAll_Click, QKeySequence(Qt::CTRL | Qt::Key_A));

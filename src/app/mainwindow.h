@@ -40,6 +40,7 @@ class frmHelp;
 class ScratchText;
 class RecoveryKeeper;
 class LayoutCommands;
+class UnicodeCommands;
 
 /// The main window: the workspace of document windows with its menus, the toolbar, the
 /// glyph palette bar and the status bar. Every command of the program starts here.
@@ -89,6 +90,8 @@ public:
     /// Undo, Redo, Select All, find and replace, the zoom and Line Numbers.
     EditCommands *editCommands() const { return m_editCommands; }
     LayoutCommands *layoutCommands() const { return m_layoutCommands; }
+    /// Export as UTF-8, Copy for Chat and the notice of replaced characters.
+    UnicodeCommands *unicodeCommands() const { return m_unicodeCommands; }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
@@ -204,6 +207,7 @@ private:
     std::function<Draws()> m_drawSource = drawsFromClock;
     EditCommands *m_editCommands = nullptr;
     LayoutCommands *m_layoutCommands = nullptr;
+    UnicodeCommands *m_unicodeCommands = nullptr;
     GlyphMapDock *m_glyphMap = nullptr;
 };
 

@@ -113,6 +113,8 @@ bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
     dialogs.append({kind, dialog});
     const QString name = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     dialog.FileName = name;
+    if (!filterAnswers.isEmpty())
+        dialog.FilterIndex = filterAnswers.takeFirst();
     return !name.isEmpty();
 }
 

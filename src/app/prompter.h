@@ -73,6 +73,7 @@ public:
     };
 
     QStringList fileAnswers;       ///< next answers of file dialogs; "" means cancel
+    QList<int> filterAnswers;      ///< next filters chosen in file dialogs (FilterIndex); none: as shown
     QList<SaveChoice> saveAnswers; ///< next answers of save questions (Cancel when none)
     QList<ShownDialog> dialogs;    ///< every file dialog shown
     QList<ShownMessage> messages;  ///< every message shown

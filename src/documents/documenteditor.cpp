@@ -1,5 +1,6 @@
 #include "documenteditor.h"
 
+#include "text/bestfit.h"
 #include "text/codec.h"
 
 #include <QAccessible>
@@ -91,11 +92,23 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
 }
 
 // Text arrives by typing, by an input method and by paste or drop; each path passes
-// through here, so a character the code page lacks never reaches the document.
-QString DocumentEditor::storable(const QString &text)
+// through here, so a character the code page lacks never reaches the document. A typed
+// key costs only the plain encode; the best fit runs for the rare character it lacks.
+QString DocumentEditor::storable(const QString &text) const
 {
-    const cp1252::Encoded encoded = cp1252::encode(text);
-    return encoded.unmappable == 0 ? text : cp1252::decode(encoded.bytes);
+    if (cp1252::encode(text).unmappable == 0)
+        return text;
+    const BestFit fit = bestFitEncode(text);
+    Q_EMIT charactersReplaced(fit.fitted, fit.unknown);
+    return cp1252::decode(fit.bytes);
+}
+
+QByteArray DocumentEditor::storableClipboardText(const QString &text) const
+{
+    const BestFit fit = bestFitClipboardText(text);
+    if (fit.fitted + fit.unknown > 0)
+        Q_EMIT charactersReplaced(fit.fitted, fit.unknown);
+    return fit.bytes;
 }
 
 // The editor tells its accessibility layer of every insertion and deletion as a character
@@ -167,13 +180,13 @@ QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangul
     // A rectangular block keeps its own line breaks: the editor lays it out line by line.
     const QByteArray utf8 = QsciScintilla::fromMimeData(source, rectangular);
     if (rectangular)
-        return cp1252::toUtf8(cp1252::fromUtf8(utf8).bytes);
-    return cp1252::toUtf8(cp1252::fromClipboardText(QString::fromUtf8(utf8)).bytes);
+        return cp1252::toUtf8(cp1252::encode(storable(QString::fromUtf8(utf8))).bytes);
+    return cp1252::toUtf8(storableClipboardText(QString::fromUtf8(utf8)));
 }
 
 void DocumentEditor::pasteText(const QString &text)
 {
-    setSelText(cp1252::fromClipboardText(text).bytes);
+    setSelText(storableClipboardText(text));
 }
 
 void DocumentEditor::cut()

@@ -46,7 +46,7 @@ public:
     void setSelText(QByteArrayView bytes);
 
     /// Pastes clipboard text over the selection, or at the caret: line breaks become
-    /// CR LF and characters outside the code page are replaced, as on every paste path
+    /// CR LF and characters outside the code page are fitted, as on every paste path
     /// (the editor's own keys, its context menu and a dropped text come the same way).
     void pasteText(const QString &text);
 
@@ -75,6 +75,11 @@ public:
     /// The length of the text in UTF-8 bytes, as the editor holds it.
     qsizetype storedLength() const;
 
+Q_SIGNALS:
+    /// Typed, pasted or dropped text had characters that Windows-1252 lacks: `fitted` of
+    /// them became their nearest form, `unknown` became "?".
+    void charactersReplaced(qsizetype fitted, qsizetype unknown) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -100,8 +105,10 @@ private:
     bool m_quiet = false;
     bool m_changedQuietly = false;
 
-    /// The text with every character Windows-1252 lacks turned into "?".
-    static QString storable(const QString &text);
+    /// The text with every character Windows-1252 lacks fitted, telling how many were.
+    QString storable(const QString &text) const;
+    /// Clipboard or dropped text as bytes for the document (line breaks CR LF), fitted.
+    QByteArray storableClipboardText(const QString &text) const;
     QByteArrayView storedText() const;
 };
 

@@ -5,6 +5,7 @@
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentwindow.h"
+#include "documents/unicodetext.h"
 #include "documents/workspace.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
@@ -45,6 +46,15 @@ void DocumentFiles::openFile(const QString &path)
         m_prompter.message(m_parent, error, Prompter::Icon::Warning);
         return;
     }
+    // A UTF-8 or UTF-16 file is converted only when the user says so; any other file, and
+    // one opened as it is, keeps its bytes exactly.
+    const UnicodeFileText unicode = examineUnicodeFile(text);
+    if (unicode.form != unicodefile::Form::None &&
+        askToConvertUnicode(
+            m_prompter, m_parent,
+            QStringLiteral("\"%1\" is in %2.").arg(displayPath(path), unicodefile::formName(unicode.form)),
+            unicode.fitted, unicode.unknown))
+        text = unicode.converted;
     document->rtfText()->setText(text);
     document->setFilePath(path);
     if (m_fileUsed)

@@ -5,12 +5,14 @@
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentwindow.h"
+#include "documents/unicodetext.h"
 #include "documents/workspace.h"
 #include "projects/projectfile.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressDialog>
 
 #include <memory>
@@ -37,6 +39,38 @@ QString unreadableMessage(const QStringList &errors)
     if (errors.size() > kMaxListedFailures)
         text += QStringLiteral("\n... and %1 more.").arg(errors.size() - kMaxListedFailures);
     return text;
+}
+
+// Asks once for all the macros that are UTF-8 or UTF-16 files, opened as their bytes are,
+// and converts them all when the user says so.
+void offerUnicodeConversion(const OpenProjectContext &context, const QString &path,
+                            const QList<QPointer<frmDocument>> &documents)
+{
+    QList<std::pair<QPointer<frmDocument>, QByteArray>> conversions;
+    qsizetype fitted = 0;
+    qsizetype unknown = 0;
+    for (const QPointer<frmDocument> &document : documents) {
+        if (!document)
+            continue;
+        UnicodeFileText file = examineUnicodeFile(document->rtfText()->Text());
+        fitted += file.fitted;
+        unknown += file.unknown;
+        conversions.append({document, std::move(file.converted)});
+    }
+    if (conversions.isEmpty())
+        return;
+    const QString subject =
+        conversions.size() == 1
+            ? QStringLiteral("1 macro of \"%1\" is a UTF-8 or UTF-16 file.").arg(displayPath(path))
+            : QStringLiteral("%1 macros of \"%2\" are UTF-8 or UTF-16 files.")
+                  .arg(conversions.size())
+                  .arg(displayPath(path));
+    if (!askToConvertUnicode(context.prompter, context.parent, subject, fitted, unknown))
+        return;
+    for (const auto &[document, bytes] : conversions) {
+        if (document)
+            document->rtfText()->setText(bytes);
+    }
 }
 
 } // namespace
@@ -119,6 +153,7 @@ bool openMacroProjectFile(const OpenProjectContext &context, const QString &path
         progress->setAutoReset(false);
     }
     QStringList unreadable;
+    QList<QPointer<frmDocument>> unicodeDocuments;
     for (int from = 0; from < total;) {
         const int to = qMin(total, from + run);
         bool spent = false;
@@ -135,10 +170,13 @@ bool openMacroProjectFile(const OpenProjectContext &context, const QString &path
                 document->setWindowTitle(entry);
                 QByteArray text;
                 QString error;
-                if (readDocumentFile(entry, &text, &error))
+                if (readDocumentFile(entry, &text, &error)) {
                     document->rtfText()->setText(text);
-                else
+                    if (unicodefile::detect(text) != unicodefile::Form::None)
+                        unicodeDocuments.append(document);
+                } else {
                     unreadable.append(error);
+                }
             }
         }
         from = to;
@@ -151,6 +189,7 @@ bool openMacroProjectFile(const OpenProjectContext &context, const QString &path
         }
     }
     progress.reset();
+    offerUnicodeConversion(context, path, unicodeDocuments);
     if (!unreadable.isEmpty())
         prompter.message(parent, unreadableMessage(unreadable), Prompter::Icon::Warning);
     return true;

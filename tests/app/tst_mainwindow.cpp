@@ -360,15 +360,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "mnuFile"
-                              << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileRecent", "mnuFileBar0",
-                                             "mnuFileSave", "sep1",        "mnuFileExit"};
-        QTest::newRow("Edit") << "mnuEdit"
-                              << QStringList{"mnuEditUndo",   "mnuEditRedo",      "sepEdit0",
-                                             "mnuEditCut",    "mnuEditCopy",      "mnuEditPaste",
-                                             "sepEdit1",      "mnuEditSelectAll", "sepEdit2",
-                                             "mnuEditFind",   "mnuEditFindNext",  "mnuEditFindPrevious",
-                                             "mnuEditReplace"};
+        QTest::newRow("File") << "mnuFile" << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileRecent",
+                                                          "mnuFileBar0", "mnuFileSave", "mnuFileExportUtf8",
+                                                          "sep1",        "mnuFileExit"};
+        QTest::newRow("Edit")
+            << "mnuEdit"
+            << QStringList{"mnuEditUndo",         "mnuEditRedo",   "sepEdit0",           "mnuEditCut",
+                           "mnuEditCopy",         "mnuEditPaste",  "mnuEditCopyForChat", "sepEdit1",
+                           "mnuEditSelectAll",    "sepEdit2",      "mnuEditFind",        "mnuEditFindNext",
+                           "mnuEditFindPrevious", "mnuEditReplace"};
         QTest::newRow("View") << "mnuView"
                               << QStringList{"mnuViewZoomIn", "mnuViewZoomOut",     "mnuViewZoomReset",
                                              "sepView0",      "mnuViewLineNumbers", "mnuViewLineWidths",
@@ -417,11 +417,13 @@ private Q_SLOTS:
         row("mnuFileNew", "&New", QKeySequence(QStringLiteral("Ctrl+N")));
         row("mnuFileOpen", "&Open...", QKeySequence(QStringLiteral("Ctrl+O")));
         row("mnuFileSave", "&Save", QKeySequence(QStringLiteral("Ctrl+S")));
+        row("mnuFileExportUtf8", "Export as &UTF-8\u2026");
         row("mnuFileExit", "E&xit");
         row("mnuEdit", "&Edit");
         row("mnuEditCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")));
         row("mnuEditCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
         row("mnuEditPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
+        row("mnuEditCopyForChat", "Copy for C&hat");
         row("mnuEditUndo", "&Undo", QKeySequence(QStringLiteral("Ctrl+Z")));
         row("mnuEditRedo", "&Redo", QKeySequence(QStringLiteral("Ctrl+Y")));
         row("mnuEditSelectAll", "Select &All", QKeySequence(QStringLiteral("Ctrl+A")));

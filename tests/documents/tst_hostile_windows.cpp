@@ -7,6 +7,7 @@
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "text/fileio.h"
+#include "text/unicodefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,7 +52,10 @@ private Q_SLOTS:
         frmMain main(&prompter);
         main.load(false);
         prompter.fileAnswers << file << path("saved.gly");
-        prompter.askAnswers << true; // each row saves over the file of the row before
+        // A Unicode file is opened as its bytes are; each row saves over the file of the row before.
+        if (unicodefile::detect(bytes) != unicodefile::Form::None)
+            prompter.askAnswers << false;
+        prompter.askAnswers << true;
         main.mnuFileOpen_Click();
         QVERIFY(main.activeDocument());
         QCOMPARE(main.activeDocument()->windowTitle(), file);

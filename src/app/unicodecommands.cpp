@@ -1,0 +1,132 @@
+#include "unicodecommands.h"
+
+#include "app/commondialog.h"
+#include "app/prompter.h"
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
+#include "documents/unicodetext.h"
+#include "documents/workspace.h"
+#include "text/chattext.h"
+#include "text/fileio.h"
+#include "text/programtext.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace glyphsmith {
+namespace {
+
+// The two line ends are the two filters of the export dialog, in this order.
+constexpr const char *kExportFilter =
+    "UTF-8 Text, Windows Line Ends (CR LF)|*.txt|UTF-8 Text, Unix Line Ends (LF)|*.txt";
+
+QAction *addAction(QMenu *menu, QAction *before, const char *name, const QString &caption, QWidget *holder)
+{
+    auto *action = new QAction(caption, menu);
+    action->setObjectName(QLatin1String(name));
+    menu->insertAction(before, action);
+    holder->addAction(action);
+    return action;
+}
+
+} // namespace
+
+UnicodeCommands::UnicodeCommands(Workspace &workspace, Prompter &prompter, CommonDialog &dialog,
+                                 QWidget *window)
+    : QObject(window), m_workspace(workspace), m_prompter(prompter), m_dialog(dialog), m_window(window)
+{
+    for (frmDocument *document : m_workspace.documents())
+        watch(document);
+    connect(&m_workspace, &Workspace::documentAdded, this, &UnicodeCommands::watch);
+}
+
+void UnicodeCommands::watch(frmDocument *document)
+{
+    connect(document->rtfText(), &DocumentEditor::charactersReplaced, this,
+            [this](qsizetype fitted, qsizetype unknown) {
+                Q_EMIT reported(replacedCharactersText(fitted, unknown));
+            });
+}
+
+void UnicodeCommands::addToFileMenu(QMenu *file, QWidget *holder)
+{
+    // Right after Save: the item after it, when there is one, stays after Export.
+    const QList<QAction *> actions = file->actions();
+    QAction *before = nullptr;
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
+        if (actions[i]->objectName() == QLatin1String("mnuFileSave"))
+            before = actions[i + 1];
+    }
+    QAction *action =
+        addAction(file, before, "mnuFileExportUtf8", QStringLiteral("Export as &UTF-8\u2026"), holder);
+    connect(action, &QAction::triggered, this, &UnicodeCommands::exportUtf8);
+}
+
+void UnicodeCommands::addToEditMenu(QMenu *edit, QWidget *holder)
+{
+    const QList<QAction *> actions = edit->actions();
+    QAction *before = nullptr;
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
+        if (actions[i]->objectName() == QLatin1String("mnuEditPaste"))
+            before = actions[i + 1];
+    }
+    QAction *action = addAction(edit, before, "mnuEditCopyForChat", QStringLiteral("Copy for C&hat"), holder);
+    connect(action, &QAction::triggered, this, &UnicodeCommands::copyForChat);
+}
+
+DocumentEditor *UnicodeCommands::activeEditor() const
+{
+    frmDocument *document = m_workspace.activeDocument();
+    return document ? document->rtfText() : nullptr;
+}
+
+bool UnicodeCommands::exportUtf8()
+{
+    DocumentEditor *editor = activeEditor();
+    if (!editor)
+        return false;
+    // A dialog of its own, starting where the shared one would: Open and Save keep their name.
+    CommonDialog dialog;
+    dialog.DialogTitle = QString::fromUtf8(kProgramTitle) + QStringLiteral(" - Export as UTF-8");
+    dialog.Filter = QString::fromUtf8(kExportFilter);
+    dialog.FilterIndex = m_exportFilterIndex;
+    dialog.InitDir = m_dialog.InitDir;
+    if (!m_prompter.showSave(m_window, dialog) || dialog.FileName.isEmpty())
+        return false;
+    const QString path = dialog.FileName;
+    m_exportFilterIndex = dialog.FilterIndex == 2 ? 2 : 1;
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) &&
+        !m_prompter.ask(
+            m_window,
+            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(path)),
+            QStringLiteral("Replace"), QStringLiteral("Cancel")))
+        return false;
+    const LineEnd lineEnd = m_exportFilterIndex == 2 ? LineEnd::Lf : LineEnd::CrLf;
+    QString error;
+    if (!writeWholeFile(path, utf8ExportText(editor->Text(), lineEnd), &error)) {
+        m_prompter.message(m_window, error, Prompter::Icon::Warning);
+        return false;
+    }
+    Q_EMIT reported(QStringLiteral("Exported as UTF-8 to \"%1\".").arg(displayPath(path)));
+    return true;
+}
+
+void UnicodeCommands::copyForChat()
+{
+    DocumentEditor *editor = activeEditor();
+    if (!editor)
+        return;
+    QByteArray text = editor->SelText();
+    const bool selection = !text.isEmpty();
+    if (!selection)
+        text = editor->Text();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text)));
+    Q_EMIT reported(selection ? QStringLiteral("The selection was copied for chat.")
+                              : QStringLiteral("The whole text was copied for chat."));
+}
+
+} // namespace glyphsmith

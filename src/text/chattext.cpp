@@ -1,0 +1,58 @@
+#include "chattext.h"
+
+#include "text/codec.h"
+
+#include <algorithm>
+
+namespace glyphsmith {
+namespace {
+
+// The text with every line break made `lineEnd`, still in Windows-1252.
+QByteArray withLineEnds(QByteArrayView text, QByteArrayView lineEnd)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            out.append(lineEnd);
+        } else if (c == '\n') {
+            out.append(lineEnd);
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray utf8ExportText(QByteArrayView text, LineEnd lineEnd)
+{
+    return cp1252::toUtf8(withLineEnds(text, lineEnd == LineEnd::CrLf ? QByteArrayView("\r\n") : "\n"));
+}
+
+QByteArray chatText(QByteArrayView text)
+{
+    QByteArray lines = withLineEnds(text, "\n");
+    // 0xA0 is the no-break space in Windows-1252; toUtf8 makes it U+00A0.
+    constexpr char kNoBreakSpace = '\xA0';
+    for (qsizetype i = 0, n = lines.size(); i < n;) {
+        if (lines[i] != ' ') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && lines[end] == ' ')
+            ++end;
+        const bool atLineStart = i == 0 || lines[i - 1] == '\n';
+        if (atLineStart || end - i >= 2)
+            std::fill(lines.begin() + i, lines.begin() + end, kNoBreakSpace);
+        i = end;
+    }
+    return cp1252::toUtf8(lines);
+}
+
+} // namespace glyphsmith
