@@ -146,6 +146,24 @@ void EditCommands::updateUndoActions()
     }
 }
 
+void EditCommands::cut()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->cut();
+}
+
+void EditCommands::copy()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->copy();
+}
+
+void EditCommands::paste()
+{
+    if (DocumentEditor *editor = activeEditor())
+        editor->paste();
+}
+
 void EditCommands::undo()
 {
     if (DocumentEditor *editor = activeEditor())

@@ -13,10 +13,10 @@ class DocumentEditor;
 class FindBar;
 class Workspace;
 
-/// The Edit menu's editor commands and the View menu for the main window: Undo, Redo,
-/// Select All, Find, Replace and the zoom act on the active document, Line Numbers on
-/// every document window. It keeps each command enabled only while it can act, and the
-/// Line Numbers choice in the settings.
+/// The Edit menu's editor commands and the View menu for the main window: Cut, Copy,
+/// Paste, Undo, Redo, Select All, Find, Replace and the zoom act on the active document,
+/// Line Numbers on every document window. It keeps each command but Cut, Copy and Paste
+/// enabled only while it can act, and the Line Numbers choice in the settings.
 class EditCommands : public QObject
 {
     Q_OBJECT
@@ -47,6 +47,9 @@ public:
 
     /// The commands, each on the active document; without one they do nothing. (The
     /// find bar's fields take the keys of Undo, Redo and Select All for themselves.)
+    void cut();
+    void copy();
+    void paste();
     void undo();
     void redo();
     void selectAll();

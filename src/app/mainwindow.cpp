@@ -360,24 +360,6 @@ void frmMain::rememberFile(const QString &path)
     m_dlgCommonDialog.InitDir = m_memory.lastFolder();
 }
 
-void frmMain::mnuEditCut_Click()
-{
-    if (frmDocument *document = activeDocument())
-        document->rtfText()->cut();
-}
-
-void frmMain::mnuEditCopy_Click()
-{
-    if (frmDocument *document = activeDocument())
-        document->rtfText()->copy();
-}
-
-void frmMain::mnuEditPaste_Click()
-{
-    if (frmDocument *document = activeDocument())
-        document->rtfText()->paste();
-}
-
 void frmMain::List1_DblClick()
 {
     const QByteArray item = m_Toolbar1->chosenItem();

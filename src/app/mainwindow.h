@@ -132,9 +132,9 @@ public Q_SLOTS:
     void mnuFileOpen_Click() { m_documentFiles.open(); }
     void mnuFileSave_Click() { m_documentFiles.save(); }
     void mnuFileExit_Click() { close(); }
-    void mnuEditCut_Click();
-    void mnuEditCopy_Click();
-    void mnuEditPaste_Click();
+    void mnuEditCut_Click() { m_editCommands->cut(); }
+    void mnuEditCopy_Click() { m_editCommands->copy(); }
+    void mnuEditPaste_Click() { m_editCommands->paste(); }
     void mnuEditUndo_Click() { m_editCommands->undo(); }
     void mnuEditRedo_Click() { m_editCommands->redo(); }
     void mnuEditSelectAll_Click() { m_editCommands->selectAll(); }

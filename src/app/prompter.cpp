@@ -95,17 +95,33 @@ bool ScriptedPrompter::showDialog(QDialog &dialog)
     return dialogAnswer && dialogAnswer(dialog);
 }
 
-bool WidgetPrompter::ask(QWidget *parent, const QString &text, const QString &yes, const QString &no)
+namespace {
+
+// A question with two answers; Escape takes `no`, Enter the usual answer.
+bool askWithBox(QWidget *parent, const QString &text, const QString &yes, const QString &no, bool usuallyYes)
 {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), text, QMessageBox::NoButton,
                     parent);
     QPushButton *yesButton = box.addButton(yes, QMessageBox::AcceptRole);
     QPushButton *noButton = box.addButton(no, QMessageBox::RejectRole);
-    // Enter and Escape both take the answer that changes nothing.
-    box.setDefaultButton(noButton);
+    box.setDefaultButton(usuallyYes ? yesButton : noButton);
     box.setEscapeButton(noButton);
     box.exec();
     return box.clickedButton() == yesButton;
+}
+
+} // namespace
+
+bool WidgetPrompter::ask(QWidget *parent, const QString &text, const QString &yes, const QString &no)
+{
+    // Enter and Escape both take the answer that changes nothing.
+    return askWithBox(parent, text, yes, no, false);
+}
+
+bool WidgetPrompter::askUsuallyYes(QWidget *parent, const QString &text, const QString &yes,
+                                   const QString &no)
+{
+    return askWithBox(parent, text, yes, no, true);
 }
 
 bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)

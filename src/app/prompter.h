@@ -40,6 +40,12 @@ public:
     /// answer of a prompter that cannot ask.
     virtual bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no);
 
+    /// As ask, for a question whose usual answer is `yes`: Enter takes `yes`, Escape `no`.
+    virtual bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no)
+    {
+        return ask(parent, text, yes, no);
+    }
+
     /// Shows one of the program's own dialogs modally: true when it was accepted.
     virtual bool showDialog(QDialog &dialog);
 };
@@ -53,6 +59,7 @@ public:
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
 };
 
 /// Scripted answers for tests; records what was asked and shown.

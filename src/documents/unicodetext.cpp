@@ -33,14 +33,16 @@ bool askToConvertUnicode(Prompter &prompter, QWidget *parent, const QString &sub
     const QString replaced = fitted + unknown == 0
                                  ? QStringLiteral("Every character of it is in Windows-1252.")
                                  : replacedCharactersText(fitted, unknown);
-    return prompter.ask(parent,
-                        subject +
-                            QStringLiteral("\n\nConvert turns the text into Windows-1252, the program's "
-                                           "character set. ") +
-                            replaced +
-                            QStringLiteral("\nOpen as Is shows the bytes as they are, each one a "
-                                           "Windows-1252 character."),
-                        QStringLiteral("Convert"), QStringLiteral("Open as Is"));
+    // Converting is the usual answer, and leaves the file itself as it is.
+    return prompter.askUsuallyYes(
+        parent,
+        subject +
+            QStringLiteral("\n\nConvert turns the text into Windows-1252, the program's "
+                           "character set. ") +
+            replaced +
+            QStringLiteral("\nOpen as Is shows the bytes as they are, each one a "
+                           "Windows-1252 character."),
+        QStringLiteral("Convert"), QStringLiteral("Open as Is"));
 }
 
 QString replacedCharactersText(qsizetype fitted, qsizetype unknown)
