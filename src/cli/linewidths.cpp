@@ -3,6 +3,7 @@
 #include "cli/layoutrules.h"
 #include "cli/render.h"
 #include "text/codec.h"
+#include "text/lines.h"
 
 #include <QImage>
 
@@ -75,19 +76,7 @@ double LineMeasure::width(QByteArrayView line) const
 std::vector<double> LineMeasure::lineWidths(QByteArrayView text) const
 {
     std::vector<double> widths;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        widths.push_back(width(text.sliced(start, i - start)));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n || widths.empty())
-        widths.push_back(width(text.sliced(start)));
+    forEachLine(text, [&](QByteArrayView line, QByteArrayView) { widths.push_back(width(line)); });
     return widths;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/layoutrules.h"
 #include "cli/linewidths.h"
 #include "text/codec.h"
+#include "text/lines.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -35,27 +36,6 @@ struct Line
     double width = 0;
 };
 
-// The text's lines, as the editor breaks them: at CR LF, at LF and at a bare CR.
-std::vector<QByteArrayView> splitLines(QByteArrayView text)
-{
-    std::vector<QByteArrayView> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.push_back(text.sliced(start, i - start));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    // The editor shows an empty last line after a final line end; a picture does not.
-    if (start < n || lines.empty())
-        lines.push_back(text.sliced(start));
-    return lines;
-}
-
 // The number of lines and the width of the widest one, in one pass that makes nothing of
 // the size of the text.
 struct Extent
@@ -67,22 +47,10 @@ struct Extent
 Extent measureText(QByteArrayView text, const LineMeasure &measure)
 {
     Extent extent;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
+    forEachLine(text, [&](QByteArrayView line, QByteArrayView) {
         ++extent.lines;
-        extent.width = std::max(extent.width, measure.width(text.sliced(start, i - start)));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n || extent.lines == 0) {
-        ++extent.lines;
-        extent.width = std::max(extent.width, measure.width(text.sliced(start)));
-    }
+        extent.width = std::max(extent.width, measure.width(line));
+    });
     return extent;
 }
 
@@ -194,10 +162,10 @@ QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
     std::vector<Line> lines;
     lines.reserve(size_t(extent.lines));
     double width = 0;
-    for (QByteArrayView bytes : splitLines(text)) {
+    forEachLine(text, [&](QByteArrayView bytes, QByteArrayView) {
         lines.push_back(layoutLine(bytes, metrics));
         width = std::max(width, lines.back().width);
-    }
+    });
     if (tooLarge(width, qsizetype(lines.size()), ""))
         return {};
 

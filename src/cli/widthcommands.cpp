@@ -7,6 +7,7 @@
 #include "effects/linelayout.h"
 
 #include <cmath>
+#include <functional>
 
 namespace glyphsmith::cli {
 namespace {
@@ -17,6 +18,23 @@ void addFontSize(QCommandLineParser &parser)
         {QStringLiteral("font-size"),
          QStringLiteral("The size of the glyphs in points (default 9.75, as a document window)."),
          QStringLiteral("PT"), QStringLiteral("9.75")});
+}
+
+// Reads the --font-size and the text of `file`, then hands both to `use`; a usage error or a
+// read failure is reported instead.
+int withMeasuredText(const QCommandLineParser &parser, const QString &command, const QString &file,
+                     const std::function<int(const QByteArray &, const LineMeasure &)> &use)
+{
+    int exitCode = ExitOk;
+    double size = 0;
+    if (!fontSizeOption(parser, command, &size, &exitCode))
+        return exitCode;
+    QByteArray text;
+    QString error;
+    if (!readTextInput(file, &text, &error))
+        return failure(error);
+    const LineMeasure measure(size);
+    return use(text, measure);
 }
 
 // Whole pixels, as the width gutter shows them.
@@ -47,16 +65,10 @@ void effectOptions(QCommandLineParser &parser)
 
 int runMirror(const QCommandLineParser &parser, const QString &file)
 {
-    int exitCode = ExitOk;
-    double size = 0;
-    if (!fontSizeOption(parser, QStringLiteral("effect"), &size, &exitCode))
-        return exitCode;
-    QByteArray text;
-    QString error;
-    if (!readTextInput(file, &text, &error))
-        return failure(error);
-    const LineMeasure measure(size);
-    return outputText(mirrorText(text, measure.function()));
+    return withMeasuredText(parser, QStringLiteral("effect"), file,
+                            [](const QByteArray &text, const LineMeasure &measure) {
+                                return outputText(mirrorText(text, measure.function()));
+                            });
 }
 
 void widthOptions(QCommandLineParser &parser)
@@ -70,24 +82,20 @@ int runWidth(const QCommandLineParser &parser, const QStringList &args)
     const QString command = QStringLiteral("width");
     if (args.size() > 1)
         return usageError(QStringLiteral("width takes one file at most"), command);
-    int exitCode = ExitOk;
-    double size = 0;
-    if (!fontSizeOption(parser, command, &size, &exitCode))
-        return exitCode;
-    QByteArray text;
-    QString error;
-    if (!readTextInput(args.value(0), &text, &error))
-        return failure(error);
-    const std::vector<double> widths = LineMeasure(size).lineWidths(text);
-    QByteArray out;
-    if (parser.isSet(QStringLiteral("max"))) {
-        out = pixels(*std::max_element(widths.cbegin(), widths.cend())) + '\n';
-    } else {
-        out.reserve(qsizetype(widths.size()) * 4);
-        for (const double width : widths)
-            out.append(pixels(width)).append('\n');
-    }
-    return output(out);
+    const bool widestOnly = parser.isSet(QStringLiteral("max"));
+    return withMeasuredText(parser, command, args.value(0),
+                            [widestOnly](const QByteArray &text, const LineMeasure &measure) {
+                                const std::vector<double> widths = measure.lineWidths(text);
+                                QByteArray out;
+                                if (widestOnly) {
+                                    out = pixels(*std::max_element(widths.cbegin(), widths.cend())) + '\n';
+                                } else {
+                                    out.reserve(qsizetype(widths.size()) * 4);
+                                    for (const double width : widths)
+                                        out.append(pixels(width)).append('\n');
+                                }
+                                return output(out);
+                            });
 }
 
 void alignOptions(QCommandLineParser &parser)
@@ -138,16 +146,10 @@ int runAlign(const QCommandLineParser &parser, const QStringList &args)
         options.filler = '\xA0';
     else if (filler != QLatin1String("space"))
         return usageError(QStringLiteral("--filler is space or nbsp, not \"%1\"").arg(filler), command);
-    int exitCode = ExitOk;
-    double size = 0;
-    if (!fontSizeOption(parser, command, &size, &exitCode))
-        return exitCode;
-    QByteArray text;
-    QString error;
-    if (!readTextInput(args.value(0), &text, &error))
-        return failure(error);
-    const LineMeasure measure(size);
-    return outputText(alignLines(text, options, measure.function()));
+    return withMeasuredText(parser, command, args.value(0),
+                            [&options](const QByteArray &text, const LineMeasure &measure) {
+                                return outputText(alignLines(text, options, measure.function()));
+                            });
 }
 
 } // namespace glyphsmith::cli

@@ -1,5 +1,7 @@
 #include "linelayout.h"
 
+#include "text/lines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,19 +28,7 @@ struct TextLine
 std::vector<TextLine> splitLines(QByteArrayView text)
 {
     std::vector<TextLine> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        const qsizetype endLength = c == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 1;
-        lines.push_back({text.sliced(start, i - start), text.sliced(i, endLength)});
-        i += endLength - 1;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.push_back({text.sliced(start), {}});
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) { lines.push_back({body, end}); });
     return lines;
 }
 

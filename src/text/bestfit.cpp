@@ -265,19 +265,7 @@ BestFit bestFitEncode(QStringView text)
 
 BestFit bestFitClipboardText(QStringView text)
 {
-    QString withCrLf;
-    withCrLf.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            withCrLf.append(u"\r\n");
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            withCrLf.append(c);
-        }
-    }
-    return bestFitEncode(withCrLf);
+    return bestFitEncode(cp1252::withCrLfLineBreaks(text));
 }
 
 } // namespace glyphsmith

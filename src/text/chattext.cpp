@@ -1,6 +1,7 @@
 #include "chattext.h"
 
 #include "text/codec.h"
+#include "text/lines.h"
 
 #include <algorithm>
 
@@ -12,18 +13,11 @@ QByteArray withLineEnds(QByteArrayView text, QByteArrayView lineEnd)
 {
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < n && text[i + 1] == '\n')
-                ++i;
+    forEachLine(text, [&](QByteArrayView line, QByteArrayView end) {
+        out.append(line);
+        if (!end.isEmpty())
             out.append(lineEnd);
-        } else if (c == '\n') {
-            out.append(lineEnd);
-        } else {
-            out.append(c);
-        }
-    }
+    });
     return out;
 }
 

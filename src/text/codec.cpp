@@ -233,7 +233,7 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement)
     return result;
 }
 
-Encoded fromClipboardText(QStringView text, char replacement)
+QString withCrLfLineBreaks(QStringView text)
 {
     QString withCrLf;
     withCrLf.reserve(text.size() + text.size() / 16);
@@ -247,7 +247,12 @@ Encoded fromClipboardText(QStringView text, char replacement)
             withCrLf.append(c);
         }
     }
-    return encode(withCrLf, replacement);
+    return withCrLf;
+}
+
+Encoded fromClipboardText(QStringView text, char replacement)
+{
+    return encode(withCrLfLineBreaks(text), replacement);
 }
 
 } // namespace glyphsmith::cp1252

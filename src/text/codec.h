@@ -39,4 +39,8 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement = '?');
 /// are replaced as typed ones are. Every way of pasting goes through this.
 Encoded fromClipboardText(QStringView text, char replacement = '?');
 
+/// Clipboard text with every line break (CR LF, LF or a lone CR) made CR LF, as documents
+/// hold them.
+QString withCrLfLineBreaks(QStringView text);
+
 } // namespace glyphsmith::cp1252

@@ -1,5 +1,7 @@
 #include "unicodefile.h"
 
+#include <algorithm>
+
 #include "codec.h"
 
 namespace glyphsmith::unicodefile {
@@ -39,22 +41,8 @@ int sequenceAt(const uchar *s, qsizetype n, qsizetype i, int *taken)
 // Whether the bytes are valid UTF-8 holding at least one character outside ASCII.
 bool isMultiByteUtf8(QByteArrayView bytes)
 {
-    const auto *s = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    bool multi = false;
-    for (qsizetype i = 0; i < n;) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        int taken = 0;
-        const int len = sequenceAt(s, n, i, &taken);
-        if (len == 0)
-            return false;
-        multi = true;
-        i += len;
-    }
-    return multi;
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) &&
+           firstInvalidUtf8(bytes) < 0;
 }
 
 Decoded decodeUtf8(QByteArrayView bytes, qsizetype offset)
