@@ -1,9 +1,11 @@
 #include "prompter.h"
 
+#include "text/fileio.h"
 #include "text/programtext.h"
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -82,6 +84,16 @@ Prompter::SaveChoice WidgetPrompter::askToSave(QWidget *parent, const QString &d
 bool Prompter::ask(QWidget *, const QString &, const QString &, const QString &)
 {
     return false;
+}
+
+bool Prompter::mayReplace(QWidget *parent, const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists() && !target.isSymLink())
+        return true;
+    return ask(parent,
+               QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(path)),
+               QStringLiteral("Replace"), QStringLiteral("Cancel"));
 }
 
 bool Prompter::showDialog(QDialog &dialog)

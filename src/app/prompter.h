@@ -48,6 +48,10 @@ public:
 
     /// Shows one of the program's own dialogs modally: true when it was accepted.
     virtual bool showDialog(QDialog &dialog);
+
+    /// True when nothing is at `path`, or the user lets the file (or link) there be
+    /// replaced: "Replace" / "Cancel".
+    bool mayReplace(QWidget *parent, const QString &path);
 };
 
 /// The real prompts: QFileDialog and QMessageBox.

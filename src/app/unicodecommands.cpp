@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -23,8 +22,16 @@ namespace {
 constexpr const char *kExportFilter =
     "UTF-8 Text, Windows Line Ends (CR LF)|*.txt|UTF-8 Text, Unix Line Ends (LF)|*.txt";
 
-QAction *addAction(QMenu *menu, QAction *before, const char *name, const QString &caption, QWidget *holder)
+// Adds an item right after the item named `after`; the item that followed it, when there is
+// one, stays after the new one.
+QAction *addAction(QMenu *menu, const char *after, const char *name, const QString &caption, QWidget *holder)
 {
+    const QList<QAction *> actions = menu->actions();
+    QAction *before = nullptr;
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
+        if (actions[i]->objectName() == QLatin1String(after))
+            before = actions[i + 1];
+    }
     auto *action = new QAction(caption, menu);
     action->setObjectName(QLatin1String(name));
     menu->insertAction(before, action);
@@ -53,27 +60,15 @@ void UnicodeCommands::watch(frmDocument *document)
 
 void UnicodeCommands::addToFileMenu(QMenu *file, QWidget *holder)
 {
-    // Right after Save: the item after it, when there is one, stays after Export.
-    const QList<QAction *> actions = file->actions();
-    QAction *before = nullptr;
-    for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
-        if (actions[i]->objectName() == QLatin1String("mnuFileSave"))
-            before = actions[i + 1];
-    }
     QAction *action =
-        addAction(file, before, "mnuFileExportUtf8", QStringLiteral("Export as &UTF-8\u2026"), holder);
+        addAction(file, "mnuFileSave", "mnuFileExportUtf8", QStringLiteral("Export as &UTF-8\u2026"), holder);
     connect(action, &QAction::triggered, this, &UnicodeCommands::exportUtf8);
 }
 
 void UnicodeCommands::addToEditMenu(QMenu *edit, QWidget *holder)
 {
-    const QList<QAction *> actions = edit->actions();
-    QAction *before = nullptr;
-    for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
-        if (actions[i]->objectName() == QLatin1String("mnuEditPaste"))
-            before = actions[i + 1];
-    }
-    QAction *action = addAction(edit, before, "mnuEditCopyForChat", QStringLiteral("Copy for C&hat"), holder);
+    QAction *action =
+        addAction(edit, "mnuEditPaste", "mnuEditCopyForChat", QStringLiteral("Copy for C&hat"), holder);
     connect(action, &QAction::triggered, this, &UnicodeCommands::copyForChat);
 }
 
@@ -98,12 +93,7 @@ bool UnicodeCommands::exportUtf8()
         return false;
     const QString path = dialog.FileName;
     m_exportFilterIndex = dialog.FilterIndex == 2 ? 2 : 1;
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) &&
-        !m_prompter.ask(
-            m_window,
-            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(path)),
-            QStringLiteral("Replace"), QStringLiteral("Cancel")))
+    if (!m_prompter.mayReplace(m_window, path))
         return false;
     const LineEnd lineEnd = m_exportFilterIndex == 2 ? LineEnd::Lf : LineEnd::CrLf;
     QString error;

@@ -10,8 +10,6 @@
 #include "text/fileio.h"
 #include "text/programtext.h"
 
-#include <QFileInfo>
-
 namespace glyphsmith {
 
 DocumentFiles::DocumentFiles(Workspace &workspace, Prompter &prompter, CommonDialog &dialog, QWidget *parent)
@@ -75,12 +73,7 @@ bool DocumentFiles::save()
         return false;
     // The dialog keeps the last name it was given, often another document's file: a
     // file that is there is replaced only when the user says so.
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) &&
-        !m_prompter.ask(
-            m_parent,
-            QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(displayPath(path)),
-            QStringLiteral("Replace"), QStringLiteral("Cancel")))
+    if (!m_prompter.mayReplace(m_parent, path))
         return false;
     return write(path);
 }
