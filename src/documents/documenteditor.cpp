@@ -271,6 +271,7 @@ void DocumentEditor::setText(QByteArrayView bytes)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
+    Q_EMIT loaded();
 }
 
 void DocumentEditor::replaceAllText(QByteArrayView bytes)

@@ -75,10 +75,16 @@ public:
     /// The length of the text in UTF-8 bytes, as the editor holds it.
     qsizetype storedLength() const;
 
+    /// Leaves `width` pixels left of the text for a strip beside it, such as the width gutter.
+    void setLeftRoom(int width) { setViewportMargins(width, 0, 0, 0); }
+
 Q_SIGNALS:
     /// Typed, pasted or dropped text had characters that Windows-1252 lacks: `fitted` of
     /// them became their nearest form, `unknown` became "?".
     void charactersReplaced(qsizetype fitted, qsizetype unknown) const;
+
+    /// setText loaded a whole new text, which the editor announces with no change notices.
+    void loaded();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -5,7 +5,11 @@
 #include "text/codec.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +22,26 @@ constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 // The idle pass measures for this long at a time, so that a key pressed meanwhile waits
 // no longer than that.
 constexpr qint64 kSliceNanoseconds = 4'000'000;
+// The room between a label and the strip's right edge, and the labels kept laid out.
+constexpr int kPadding = 4;
+constexpr qsizetype kMaxLabels = 4096;
+// A changed line's label follows this many milliseconds after the change, painted apart
+// from the key, so that a key paints no more than it would without the gutter.
+constexpr int kRefreshMilliseconds = 40;
+// For repaintLines: every line down to the bottom of the window.
+constexpr qsizetype kToTheEnd = std::numeric_limits<qsizetype>::max();
+
+// A line's number after `added` lines were inserted after line `at` (-1 stays -1).
+qsizetype afterInsertion(qsizetype line, qsizetype at, qsizetype added)
+{
+    return line > at ? line + added : line;
+}
+
+// A line's number after the lines after `first` up to `last` were joined to `first`.
+qsizetype afterJoin(qsizetype line, qsizetype first, qsizetype last)
+{
+    return line > last ? line - (last - first) : std::min(line, first);
+}
 
 // A message to the editor with numbers for arguments.
 long send(const DocumentEditor *editor, unsigned int message, qsizetype wParam = 0, qsizetype lParam = 0)
@@ -33,35 +57,49 @@ const LineMeasure &WidthGutter::measure()
     return documentMeasure;
 }
 
-WidthGutter::WidthGutter(DocumentEditor *editor) : QObject(editor), m_editor(editor)
+// The strip left of the editor's text, painted by the gutter.
+class WidthGutter::Strip : public QWidget
 {
-    send(m_editor, QsciScintillaBase::SCI_SETMARGINTYPEN, kMargin, QsciScintillaBase::SC_MARGIN_RTEXT);
-    send(m_editor, QsciScintillaBase::SCI_SETMARGINMASKN, kMargin, 0L);
-    QFont font = QApplication::font();
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1));
-    for (int style : {kStyle, kWidestStyle}) {
-        const QByteArray family = font.family().toUtf8();
-        m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, static_cast<unsigned long>(style),
-                                family.constData());
-        send(m_editor, QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, style,
-             long(std::lround(font.pointSizeF() * 100)));
-        m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, static_cast<unsigned long>(style),
-                                style == kStyle ? QColor(0xf0, 0xf0, 0xf0) : QColor(0xff, 0xe8, 0x90));
-        m_editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, static_cast<unsigned long>(style),
-                                style == kStyle ? QColor(0x70, 0x70, 0x70) : QColor(0x80, 0x30, 0x00));
-        send(m_editor, QsciScintillaBase::SCI_STYLESETBOLD, style, long(style == kWidestStyle));
+public:
+    Strip(WidthGutter *gutter, QWidget *parent) : QWidget(parent), m_gutter(gutter)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setObjectName(QStringLiteral("gutterStrip"));
     }
+
+protected:
+    void paintEvent(QPaintEvent *event) override { m_gutter->paint(event->region()); }
+
+private:
+    WidthGutter *m_gutter;
+};
+
+WidthGutter::WidthGutter(DocumentEditor *editor)
+    : QObject(editor), m_editor(editor), m_strip(new Strip(this, editor))
+{
     fitMargin();
+    m_editor->viewport()->installEventFilter(this);
+    connect(m_editor->verticalScrollBar(), &QScrollBar::valueChanged, m_strip, qOverload<>(&QWidget::update));
+    // Lines added or taken away move the labels below them at once.
+    connect(m_editor, &QsciScintilla::linesChanged, this, &WidthGutter::refresh);
     connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { modified(position, type, length); });
     connect(m_editor, &QsciScintillaBase::SCN_ZOOM, this, &WidthGutter::fitMargin);
-    connect(m_editor, &QsciScintilla::textChanged, this, &WidthGutter::resolvePending);
+    connect(m_editor, &DocumentEditor::loaded, this, &WidthGutter::restart);
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(kRefreshMilliseconds);
+    connect(&m_refresh, &QTimer::timeout, this, &WidthGutter::refresh);
     m_pass.setSingleShot(true);
     m_pass.setInterval(0);
     connect(&m_pass, &QTimer::timeout, this, &WidthGutter::measureSome);
-    m_editor->viewport()->installEventFilter(this);
     restart();
-    m_editor->viewport()->update();
+    placeStrip();
+    m_strip->show();
+}
+
+WidthGutter::~WidthGutter()
+{
+    delete m_strip.data();
 }
 
 void WidthGutter::remove(DocumentEditor *editor)
@@ -70,15 +108,39 @@ void WidthGutter::remove(DocumentEditor *editor)
     if (!gutter)
         return;
     delete gutter;
-    editor->SendScintilla(QsciScintillaBase::SCI_MARGINTEXTCLEARALL);
-    editor->setMarginWidth(kMargin, 0);
+    editor->setLeftRoom(0);
 }
 
+// The labels are a point smaller than the window's other texts and follow the editor's zoom.
 void WidthGutter::fitMargin()
 {
-    const long width = m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
-                                               static_cast<unsigned long>(kWidestStyle), "999999");
-    m_editor->setMarginWidth(kMargin, int(width));
+    m_font = QApplication::font();
+    m_font.setPointSizeF(
+        std::max(4.0, m_font.pointSizeF() - 1 + double(send(m_editor, QsciScintillaBase::SCI_GETZOOM))));
+    m_widestFont = m_font;
+    m_widestFont.setBold(true);
+    m_labels.clear();
+    m_width = QFontMetrics(m_widestFont).horizontalAdvance(QStringLiteral("999999")) + 2 * kPadding;
+    m_editor->setLeftRoom(m_width);
+    m_strip->update();
+}
+
+void WidthGutter::placeStrip()
+{
+    const QRect text = m_editor->viewport()->geometry();
+    m_strip->setGeometry(text.left() - m_width, text.top(), m_width, text.height());
+}
+
+bool WidthGutter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        placeStrip();
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget *WidthGutter::strip() const
+{
+    return m_strip;
 }
 
 // The editor announces every change before it happens, also while a key is handled, when
@@ -88,8 +150,9 @@ void WidthGutter::modified(int position, int type, int length)
     if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE)))
         return;
     resolvePending();
+    scheduleRefresh();
     const qsizetype line = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, position);
-    m_pending = {true, bool(type & QsciScintillaBase::SC_MOD_BEFOREINSERT), position, length, line};
+    m_pending = {true, bool(type & QsciScintillaBase::SC_MOD_BEFOREINSERT), false, position, length, line};
     if (m_pending.insertion)
         return;
     // A whole new text is loaded by clearing the old one and putting the new one in without
@@ -101,6 +164,9 @@ void WidthGutter::modified(int position, int type, int length)
     if (last <= line || qsizetype(m_lines.size()) <= last)
         return;
     m_lines.erase(m_lines.begin() + line + 1, m_lines.begin() + last + 1);
+    m_pending.joined = true;
+    m_dirty = {afterJoin(m_dirty.first, line, last), afterJoin(m_dirty.last, line, last)};
+    m_shownWidest = afterJoin(m_shownWidest, line, last);
     if (m_widest > last)
         m_widest -= int(last - line);
     else if (m_widest > line)
@@ -118,16 +184,20 @@ void WidthGutter::resolvePending()
         return;
     }
     m_pending.active = false;
-    qsizetype last = m_pending.line;
+    const qsizetype line = m_pending.line;
+    qsizetype last = line;
     if (m_pending.insertion) {
         last = send(m_editor, QsciScintillaBase::SCI_LINEFROMPOSITION, m_pending.position + m_pending.length);
-        const qsizetype added = last - m_pending.line;
-        if (added > 0 && m_pending.line < qsizetype(m_lines.size())) {
-            m_lines.insert(m_lines.begin() + m_pending.line + 1, size_t(added), Line{kUnknown, -1});
-            if (m_widest > m_pending.line)
+        const qsizetype added = last - line;
+        if (added > 0 && line < qsizetype(m_lines.size())) {
+            m_lines.insert(m_lines.begin() + line + 1, size_t(added), kUnknown);
+            if (m_widest > line)
                 m_widest += int(added);
-            if (m_passLine > m_pending.line)
+            if (m_passLine > line)
                 m_passLine += added;
+            m_dirty = {afterInsertion(m_dirty.first, line, added), afterInsertion(m_dirty.last, line, added)};
+            m_shownWidest = afterInsertion(m_shownWidest, line, added);
+            m_dirtyMoved = true;
         }
     }
     // Anything the counting missed, as a text loaded whole without notices: start again.
@@ -135,18 +205,50 @@ void WidthGutter::resolvePending()
         restart();
         return;
     }
-    remeasure(m_pending.line, last);
+    m_dirty = m_dirty.first < 0 ? Span{line, last}
+                                : Span{std::min(m_dirty.first, line), std::max(m_dirty.last, last)};
+    m_dirtyMoved = m_dirtyMoved || m_pending.joined;
+}
+
+void WidthGutter::scheduleRefresh()
+{
+    if (!m_refresh.isActive())
+        m_refresh.start();
+}
+
+void WidthGutter::refresh()
+{
+    resolvePending();
+    if (m_dirty.first >= 0) {
+        remeasure(m_dirty.first, m_dirty.last);
+        // Lines added or taken away move every label below them.
+        repaintLines(m_dirty.first, m_dirtyMoved ? kToTheEnd : m_dirty.last);
+        m_dirty = {-1, -1};
+        m_dirtyMoved = false;
+    }
+    if (m_passDone && m_widestStale)
+        findWidest();
+    const int widest = m_passDone ? m_widest : -1;
+    if (widest != m_shownWidest) {
+        repaintLines(m_shownWidest, m_shownWidest);
+        repaintLines(widest, widest);
+        m_shownWidest = widest;
+    }
 }
 
 void WidthGutter::restart()
 {
     m_pending.active = false;
-    m_lines.assign(size_t(send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT)), Line{kUnknown, -1});
+    m_lines.assign(size_t(send(m_editor, QsciScintillaBase::SCI_GETLINECOUNT)), kUnknown);
     m_widest = -1;
     m_widestStale = false;
+    m_shownWidest = -1;
+    m_dirty = {-1, -1};
+    m_dirtyMoved = false;
     m_passLine = 0;
     m_passDone = false;
     m_pass.start();
+    m_strip->update();
 }
 
 float WidthGutter::measureLine(qsizetype line) const
@@ -162,18 +264,25 @@ float WidthGutter::measureLine(qsizetype line) const
     return float(ascii ? measure().width(text) : measure().width(cp1252::fromUtf8(text).bytes));
 }
 
+float WidthGutter::widthOf(qsizetype line)
+{
+    if (std::isnan(m_lines[size_t(line)]))
+        remeasure(line, line);
+    return m_lines[size_t(line)];
+}
+
 void WidthGutter::remeasure(qsizetype first, qsizetype last)
 {
     for (qsizetype line = first; line <= last && line < qsizetype(m_lines.size()); ++line) {
         const float width = measureLine(line);
-        const float before = m_lines[size_t(line)].width;
-        m_lines[size_t(line)].width = width;
+        const float before = m_lines[size_t(line)];
+        m_lines[size_t(line)] = width;
         if (m_widestStale || m_widest < 0)
             continue;
         // The widest line grown narrower may have left another the widest.
         if (line == m_widest && !(width >= before))
             m_widestStale = true;
-        else if (width > m_lines[size_t(m_widest)].width)
+        else if (width > m_lines[size_t(m_widest)])
             m_widest = int(line);
     }
     if (!m_passDone && first < m_passLine)
@@ -188,7 +297,7 @@ void WidthGutter::measureSome()
     m_clock.start();
     const qsizetype lines = qsizetype(m_lines.size());
     while (m_passLine < lines) {
-        float &width = m_lines[size_t(m_passLine)].width;
+        float &width = m_lines[size_t(m_passLine)];
         if (std::isnan(width))
             width = measureLine(m_passLine);
         ++m_passLine;
@@ -199,7 +308,8 @@ void WidthGutter::measureSome()
     }
     m_passDone = true;
     findWidest();
-    m_editor->viewport()->update();
+    m_shownWidest = m_widest;
+    m_strip->update();
 }
 
 void WidthGutter::findWidest()
@@ -208,46 +318,86 @@ void WidthGutter::findWidest()
     m_widest = -1;
     float widest = 0;
     for (size_t line = 0; line < m_lines.size(); ++line) {
-        if (m_lines[line].width > widest) {
-            widest = m_lines[line].width;
+        if (m_lines[line] > widest) {
+            widest = m_lines[line];
             m_widest = int(line);
         }
     }
 }
 
-void WidthGutter::showVisibleLines()
+int WidthGutter::widestLine()
 {
-    resolvePending();
-    if (!m_passDone)
-        m_pass.start();
-    if (m_passDone && m_widestStale)
-        findWidest();
-    const qsizetype first = send(m_editor, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                 send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
-    const qsizetype last = first + send(m_editor, QsciScintillaBase::SCI_LINESONSCREEN) + 1;
-    const int widest = widestLine();
-    for (qsizetype line = first; line <= last && line < qsizetype(m_lines.size()); ++line) {
-        if (std::isnan(m_lines[size_t(line)].width))
-            remeasure(line, line);
-        Line &state = m_lines[size_t(line)];
-        const long pixels = std::lround(state.width);
-        const qint32 shown = qint32(pixels * 2 + (line == widest));
-        if (state.shown == shown)
-            continue;
-        // A line without glyphs shows nothing.
-        const QByteArray text = state.width > 0 ? QByteArray::number(qlonglong(pixels)) : QByteArray();
-        m_editor->SendScintilla(QsciScintillaBase::SCI_MARGINSETTEXT, static_cast<unsigned long>(line),
-                                text.constData());
-        send(m_editor, QsciScintillaBase::SCI_MARGINSETSTYLE, line, line == widest ? kWidestStyle : kStyle);
-        state.shown = shown;
-    }
+    refresh();
+    return m_passDone ? m_widest : -1;
 }
 
-bool WidthGutter::eventFilter(QObject *watched, QEvent *event)
+QString WidthGutter::label(qsizetype line)
 {
-    if (event->type() == QEvent::Paint)
-        showVisibleLines();
-    return QObject::eventFilter(watched, event);
+    refresh();
+    if (line < 0 || line >= qsizetype(m_lines.size()))
+        return {};
+    const float width = widthOf(line);
+    // A line without glyphs shows nothing.
+    return width > 0 ? QString::number(std::lround(width)) : QString();
+}
+
+const QStaticText &WidthGutter::labelText(qsizetype pixels, bool widest)
+{
+    const qint64 key = qint64(pixels) * 2 + widest;
+    auto found = m_labels.constFind(key);
+    if (found != m_labels.constEnd())
+        return *found;
+    if (m_labels.size() >= kMaxLabels)
+        m_labels.clear();
+    QStaticText text(QString::number(pixels));
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), widest ? m_widestFont : m_font);
+    return *m_labels.insert(key, text);
+}
+
+// The lines are all one height, and a document window neither wraps nor folds them, so the
+// line at the top of the window and the height give every row.
+void WidthGutter::repaintLines(qsizetype first, qsizetype last)
+{
+    if (first < 0)
+        return;
+    const qsizetype top = send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const qsizetype bottom = top + send(m_editor, QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    first = std::max(first, top);
+    last = std::min(last, bottom);
+    if (first > last)
+        return;
+    const int height = int(send(m_editor, QsciScintillaBase::SCI_TEXTHEIGHT));
+    m_strip->update(QRect(0, int(first - top) * height, m_width, int(last - first + 1) * height));
+}
+
+void WidthGutter::paint(const QRegion &region)
+{
+    refresh();
+    const QRect box = region.boundingRect();
+    const int height = std::max(1, int(send(m_editor, QsciScintillaBase::SCI_TEXTHEIGHT)));
+    const qsizetype top = send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const qsizetype lines = qsizetype(m_lines.size());
+    QPainter painter(m_strip);
+    painter.fillRect(box, kPaper);
+    for (qsizetype row = std::max(0, box.top()) / height; top + row < lines; ++row) {
+        const int y = int(row) * height;
+        if (y > box.bottom())
+            break;
+        const qsizetype line = top + row;
+        const bool marked = line == m_shownWidest;
+        if (marked)
+            painter.fillRect(QRect(0, y, m_width, height), kWidestPaper);
+        const float width = widthOf(line);
+        if (!(width > 0))
+            continue;
+        const QStaticText &text = labelText(std::lround(width), marked);
+        painter.setPen(marked ? kWidestInk : kInk);
+        painter.setFont(marked ? m_widestFont : m_font);
+        const QSizeF size = text.size();
+        painter.drawStaticText(QPointF(m_width - kPadding - size.width(), y + (height - size.height()) / 2),
+                               text);
+    }
 }
 
 } // namespace glyphsmith

@@ -1,68 +1,91 @@
 #pragma once
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QStaticText>
 #include <QTimer>
 
 #include <vector>
+
+class QRegion;
 
 namespace glyphsmith {
 
 class DocumentEditor;
 class LineMeasure;
 
-/// The width gutter of a document window: a margin left of the text showing each line's
+/// The width gutter of a document window: a strip left of the text showing each line's
 /// width in pixels in the document font, the widest line's marked. Only lines that show
 /// or change are measured while the user works; the rest of a long text is measured a few
-/// milliseconds at a time while the program is idle, to find the widest line. Made as a
-/// child of the editor, it lives as long as the editor unless `remove` takes it away.
+/// milliseconds at a time while the program is idle, to find the widest line. A changed
+/// line's label follows a moment after the change, painted apart from the key, so that a
+/// key costs the editor what it would without the gutter. The strip is a widget of its own
+/// in room the editor leaves left of its text. Made as a child of the editor, the gutter
+/// lives as long as the editor unless `remove` takes it away.
 class WidthGutter : public QObject
 {
     Q_OBJECT
 public:
     explicit WidthGutter(DocumentEditor *editor);
+    ~WidthGutter() override;
 
-    /// Takes the gutter of `editor` away, margin and all, if it has one.
+    /// Takes the gutter of `editor` away, strip and all, if it has one.
     static void remove(DocumentEditor *editor);
 
-    /// The editor's margin that shows the widths, after the line numbers.
-    static constexpr int kMargin = 1;
-    /// The style of a width in the margin, and of the widest line's.
-    static constexpr int kStyle = 40;
-    static constexpr int kWidestStyle = 41;
+    /// The colours of a width, and of the widest line's, on their backgrounds.
+    static constexpr QColor kInk{0x70, 0x70, 0x70};
+    static constexpr QColor kPaper{0xf0, 0xf0, 0xf0};
+    static constexpr QColor kWidestInk{0x80, 0x30, 0x00};
+    static constexpr QColor kWidestPaper{0xff, 0xe8, 0x90};
 
     /// The measure of the document font that the gutter, Mirror and Align Lines share.
     static const LineMeasure &measure();
 
     /// The widest line, or -1 while the text is still being measured or has no glyphs.
-    int widestLine() const { return m_passDone ? m_widest : -1; }
+    int widestLine();
 
     /// True once every line has been measured.
     bool measured() const { return m_passDone; }
+
+    /// The strip beside the text that shows the labels.
+    QWidget *strip() const;
+
+    /// What the gutter shows beside `line`: its width in whole pixels, or nothing for a
+    /// line without glyphs.
+    QString label(qsizetype line);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class Strip;
+    void placeStrip();
     void modified(int position, int type, int length);
     void resolvePending();
+    void scheduleRefresh();
+    // Measures the lines changed since the last time and asks for their labels to be painted.
+    void refresh();
     void restart();
     void measureSome();
-    void showVisibleLines();
     float measureLine(qsizetype line) const;
+    float widthOf(qsizetype line);
     void remeasure(qsizetype first, qsizetype last);
     void findWidest();
     void fitMargin();
+    void paint(const QRegion &region);
+    // Asks for the labels of lines first to last to be painted again.
+    void repaintLines(qsizetype first, qsizetype last);
+    const QStaticText &labelText(qsizetype pixels, bool widest);
 
     DocumentEditor *m_editor;
-    // Each line's width, or NaN while unknown, and what its margin shows: follows the
-    // editor's lines as they are added and removed.
-    struct Line
-    {
-        float width;
-        qint32 shown; // the whole pixels shown, times two, plus one when marked widest; -1: unknown
-    };
-    std::vector<Line> m_lines;
+    // Each line's width, or NaN while unknown: follows the editor's lines as they are added
+    // and removed.
+    std::vector<float> m_lines;
     // A change the editor announced: once it is made, its lines are measured, and for an
     // insertion the lines it added are counted in the text it left. Resolved before the
     // next change, when the text has changed, and before painting.
@@ -70,16 +93,33 @@ private:
     {
         bool active = false;
         bool insertion = false;
+        bool joined = false; // a deletion took lines away
         long position = 0;
         long length = 0;
         qsizetype line = 0;
     } m_pending;
+    // Lines changed and not yet measured, and whether lines were added or taken away since.
+    struct Span
+    {
+        qsizetype first;
+        qsizetype last;
+    } m_dirty{-1, -1};
+    bool m_dirtyMoved = false;
+    QTimer m_refresh;
+    int m_shownWidest = -1; // the line painted as the widest
     int m_widest = -1;
     bool m_widestStale = false;
     qsizetype m_passLine = 0; // the idle pass has measured every line before this one
     bool m_passDone = false;
     QTimer m_pass;
     QElapsedTimer m_clock;
+    // The editor owns the strip as its child, and may delete it first when it goes.
+    QPointer<Strip> m_strip;
+    int m_width = 0;
+    QFont m_font;
+    QFont m_widestFont;
+    // The labels laid out once: keyed by pixels, times two, plus one for the widest's.
+    QHash<qint64, QStaticText> m_labels;
 };
 
 } // namespace glyphsmith

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 
 #include <cmath>
@@ -29,19 +30,20 @@ using glyphsmith::testing::startMain;
 
 const QByteArray kArt = "  (\\_/)\r\n (='.'=)\r\n\r\n(\")_(\")  <-- AVA\r\n\xab\xa4\xb0`\xb0\xa4\xbb";
 
-QByteArray marginText(DocumentEditor *editor, int line)
+// The room the editor leaves left of its text, where the gutter's strip goes.
+int roomLeftOfText(const DocumentEditor *editor)
 {
-    QByteArray text(editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT,
-                                          static_cast<unsigned long>(line), static_cast<void *>(nullptr)),
-                    '\0');
-    editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
-                          static_cast<void *>(text.data()));
-    return text;
+    return editor->viewport()->geometry().left() - editor->frameWidth();
 }
 
-long marginStyle(DocumentEditor *editor, int line)
+// What the window shows of a widget now, as it was last painted there.
+QImage onScreen(const QWidget *widget)
 {
-    return editor->SendScintilla(QsciScintillaBase::SCI_MARGINGETSTYLE, static_cast<unsigned long>(line));
+    const QPoint at = widget->mapTo(widget->window(), QPoint());
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QList<QByteArray> linesOf(const QByteArray &text)
@@ -51,10 +53,15 @@ QList<QByteArray> linesOf(const QByteArray &text)
 }
 
 // What the gutter shows matches the measure of each line on the screen, and marks the
-// widest line of the text.
+// widest line of the text; what the window shows of it is no older than the text.
 void checkGutter(DocumentEditor *editor)
 {
-    editor->viewport()->repaint();
+    auto *gutter = editor->findChild<WidthGutter *>();
+    QVERIFY(gutter);
+    QWidget *strip = gutter->strip();
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->geometry().right() + 1, editor->viewport()->geometry().left());
+    QCOMPARE(strip->height(), editor->viewport()->height());
     const QList<QByteArray> lines = linesOf(editor->Text());
     const LineMeasure measure;
     int widest = -1;
@@ -66,20 +73,32 @@ void checkGutter(DocumentEditor *editor)
             widestWidth = width;
         }
     }
-    // The lines on the screen show their widths.
+    // The labels follow the text by themselves, a moment after it changes.
+    QTRY_COMPARE(onScreen(strip), strip->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage image = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The lines on the screen show their widths: ink on their rows, on the widest line's
+    // colour for the widest, and nothing beside a line without glyphs.
     const int first = int(editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
     const int shown = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    const int height = int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT));
     QVERIFY(shown > 3);
     for (int i = first; i < std::min(first + shown, int(lines.size())); ++i) {
-        const QByteArray expected =
-            lines[i].isEmpty() ? QByteArray() : QByteArray::number(std::lround(measure.width(lines[i])));
+        const QString expected =
+            lines[i].isEmpty() ? QString() : QString::number(std::lround(measure.width(lines[i])));
         QVERIFY2(
-            marginText(editor, i) == expected,
-            qPrintable(QStringLiteral("line %1 shows \"%2\", not \"%3\"")
-                           .arg(i)
-                           .arg(QString::fromLatin1(marginText(editor, i)), QString::fromLatin1(expected))));
-        QCOMPARE(marginStyle(editor, i), i == widest ? WidthGutter::kWidestStyle : WidthGutter::kStyle);
+            gutter->label(i) == expected,
+            qPrintable(
+                QStringLiteral("line %1 shows \"%2\", not \"%3\"").arg(i).arg(gutter->label(i), expected)));
+        const int top = (i - first) * height;
+        const QColor paper = i == widest ? WidthGutter::kWidestPaper : WidthGutter::kPaper;
+        QCOMPARE(QColor(image.pixel(1, top + height / 2)), paper);
+        bool inked = false;
+        for (int y = top; y < top + height && !inked; ++y)
+            for (int x = 0; x < image.width() && !inked; ++x)
+                inked = QColor(image.pixel(x, y)) != paper;
+        QVERIFY2(inked == !expected.isEmpty(), qPrintable(QStringLiteral("line %1's row").arg(i)));
     }
+    QCOMPARE(gutter->widestLine(), widest);
 }
 
 DocumentEditor *newDocument(frmMain &main, const QByteArray &text)
@@ -113,7 +132,7 @@ private Q_SLOTS:
         auto main = startMain(prompter);
         DocumentEditor *editor = newDocument(*main, kArt);
         waitUntilMeasured(editor);
-        QVERIFY(editor->marginWidth(WidthGutter::kMargin) > 0);
+        QVERIFY(roomLeftOfText(editor) > 0);
         checkGutter(editor);
         if (QTest::currentTestFailed())
             return;
@@ -192,22 +211,22 @@ private Q_SLOTS:
             DocumentEditor *first = newDocument(*main, kArt);
             DocumentEditor *second = newDocument(*main, kArt);
             QVERIFY(main->layoutCommands()->lineWidthsShown());
-            QVERIFY(first->marginWidth(WidthGutter::kMargin) > 0);
+            QVERIFY(roomLeftOfText(first) > 0);
             QAction *lineWidths = main->findChild<QAction *>(QStringLiteral("mnuViewLineWidths"));
             QVERIFY(lineWidths->isChecked());
             lineWidths->trigger();
             for (DocumentEditor *editor : {first, second}) {
-                QCOMPARE(editor->marginWidth(WidthGutter::kMargin), 0);
+                QCOMPARE(roomLeftOfText(editor), 0);
                 QVERIFY(!editor->findChild<WidthGutter *>());
             }
-            QVERIFY(newDocument(*main, kArt)->marginWidth(WidthGutter::kMargin) == 0);
+            QCOMPARE(roomLeftOfText(newDocument(*main, kArt)), 0);
         }
         auto main = startMain(prompter);
         QVERIFY(!main->findChild<QAction *>(QStringLiteral("mnuViewLineWidths"))->isChecked());
         DocumentEditor *editor = newDocument(*main, kArt);
-        QCOMPARE(editor->marginWidth(WidthGutter::kMargin), 0);
+        QCOMPARE(roomLeftOfText(editor), 0);
         main->findChild<QAction *>(QStringLiteral("mnuViewLineWidths"))->trigger();
-        QVERIFY(editor->marginWidth(WidthGutter::kMargin) > 0);
+        QVERIFY(roomLeftOfText(editor) > 0);
         waitUntilMeasured(editor);
         checkGutter(editor);
         if (QTest::currentTestFailed())
