@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <ctime>
 #include <functional>
 
 using namespace glyphsmith;
@@ -209,6 +210,15 @@ void BM_EffectCommand(benchmark::State &state)
 }
 BENCHMARK(BM_EffectCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The processor time this thread has used: unlike the clock, it leaves out the time
+// other programs on a shared machine take from it.
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // One keystroke as the window gets it: a key press and its release, then the events it
 // caused, the paint included.
 void typeKey(DocumentEditor *editor)
@@ -245,17 +255,18 @@ DocumentEditor *typingDocument(benchmark::State &state, frmMain &main)
     return editor;
 }
 
-// Types in turns of 2.5 s with something on and off, `setOn` called before each turn and
+// Types in turns of `turnNs` with something on and off, `setOn` called before each turn and
 // `afterTurn` after it, in an even number of repetitions, and reports the time per key of both, their ratio,
-// the slowest key and the keys that took longer than a frame.
+// the slowest key and the keys that took longer than a frame. The processor time per key and
+// its ratio are reported too: they leave out what other programs take from a shared machine.
 void typeInTurns(benchmark::State &state, DocumentEditor *editor, const std::function<void(bool)> &setOn,
-                 const std::function<void()> &afterTurn)
+                 const std::function<void()> &afterTurn, qint64 turnNs = 2'500'000'000)
 {
-    constexpr qint64 kTurnNs = 2'500'000'000;
     qint64 keys[2] = {0, 0};
     qint64 nanoseconds[2] = {0, 0};
     qint64 slowest[2] = {0, 0};
     qint64 overFrame[2] = {0, 0};
+    qint64 cpu[2] = {0, 0};
     bool onFirst = true;
     for (auto _ : state) {
         // Which goes first changes every repetition, so that neither gains from the order.
@@ -263,11 +274,13 @@ void typeInTurns(benchmark::State &state, DocumentEditor *editor, const std::fun
             setOn(on);
             QElapsedTimer turn;
             turn.start();
-            while (turn.nsecsElapsed() < kTurnNs) {
+            while (turn.nsecsElapsed() < turnNs) {
                 QElapsedTimer key;
+                const qint64 cpuBefore = threadCpuNanoseconds();
                 key.start();
                 typeKey(editor);
                 const qint64 took = key.nsecsElapsed();
+                cpu[on] += threadCpuNanoseconds() - cpuBefore;
                 nanoseconds[on] += took;
                 slowest[on] = std::max(slowest[on], took);
                 overFrame[on] += took > 16'000'000;
@@ -282,6 +295,9 @@ void typeInTurns(benchmark::State &state, DocumentEditor *editor, const std::fun
     state.counters["on_us_per_key"] = onUs;
     state.counters["off_us_per_key"] = offUs;
     state.counters["on_to_off"] = onUs / offUs;
+    state.counters["on_cpu_us_per_key"] = double(cpu[1]) / double(keys[1]) / 1000.0;
+    state.counters["off_cpu_us_per_key"] = double(cpu[0]) / double(keys[0]) / 1000.0;
+    state.counters["cpu_on_to_off"] = (double(cpu[1]) / double(keys[1])) / (double(cpu[0]) / double(keys[0]));
     state.counters["on_slowest_ms"] = double(slowest[1]) / 1e6;
     state.counters["off_slowest_ms"] = double(slowest[0]) / 1e6;
     state.counters["on_keys_over_16ms"] = double(overFrame[1]);
@@ -310,9 +326,9 @@ void BM_TypingLatency(benchmark::State &state)
 }
 BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Typing into a 10 MB document with the width gutter on and off in turns, crash recovery
-// off. The gutter's first measure of every line, done while the program is idle, is timed
-// on its own before the keys.
+// Typing into a 10 MB document with the width gutter on and off in turns of a second, crash
+// recovery off. The gutter's first measure of every line, done while the program is idle,
+// is timed on its own before the keys.
 void BM_TypingWithLineWidths(benchmark::State &state)
 {
     ScriptedPrompter prompter;
@@ -329,19 +345,23 @@ void BM_TypingWithLineWidths(benchmark::State &state)
     typeInTurns(
         state, editor,
         [&](bool on) {
+            // Both turns start from the same work, the gutter's first measure of the whole
+            // text, and then an idle window; for the turn without the gutter it goes after.
             WidthGutter::remove(editor);
-            if (on)
-                gutter = new WidthGutter(editor);
-            // Both turns start from an idle window, the gutter's first measure done.
+            gutter = new WidthGutter(editor);
+            while (!gutter->measured())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!on)
+                WidthGutter::remove(editor);
             QElapsedTimer idle;
             idle.start();
-            while (idle.elapsed() < 500 || (on && !gutter->measured()))
+            while (idle.elapsed() < 300)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         },
-        [] {});
+        [] {}, 1'000'000'000);
     editor->markSaved();
 }
-BENCHMARK(BM_TypingWithLineWidths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_TypingWithLineWidths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The glyph map made and shown, as when the user first opens it.
 void BM_GlyphMapOpen(benchmark::State &state)
