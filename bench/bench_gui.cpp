@@ -342,6 +342,12 @@ void BM_TypingWithLineWidths(benchmark::State &state)
     while (!gutter->measured())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     state.counters["first_measure_ms"] = double(pass.nsecsElapsed()) / 1e6;
+    // The gutter's turns widen the document window by the strip, so that both turns type
+    // into the same text area: a narrower one scrolls sideways, and repaints whole, more often.
+    QWidget *frame = editor;
+    while (!qobject_cast<QMdiSubWindow *>(frame))
+        frame = frame->parentWidget();
+    const QSize frameSize = frame->size();
     typeInTurns(
         state, editor,
         [&](bool on) {
@@ -353,6 +359,7 @@ void BM_TypingWithLineWidths(benchmark::State &state)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (!on)
                 WidthGutter::remove(editor);
+            frame->resize(frameSize.width() + (on ? gutter->strip()->width() : 0), frameSize.height());
             QElapsedTimer idle;
             idle.start();
             while (idle.elapsed() < 300)
