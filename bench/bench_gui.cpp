@@ -329,6 +329,15 @@ BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 // Typing into a 10 MB document with the width gutter on and off in turns of a second, crash
 // recovery off. The gutter's first measure of every line, done while the program is idle,
 // is timed on its own before the keys.
+// A new gutter on `editor`, once it has measured every line while the program is idle.
+WidthGutter *measuredGutter(DocumentEditor *editor)
+{
+    auto *gutter = new WidthGutter(editor);
+    while (!gutter->measured())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return gutter;
+}
+
 void BM_TypingWithLineWidths(benchmark::State &state)
 {
     ScriptedPrompter prompter;
@@ -338,9 +347,7 @@ void BM_TypingWithLineWidths(benchmark::State &state)
     WidthGutter::remove(editor);
     QElapsedTimer pass;
     pass.start();
-    auto *gutter = new WidthGutter(editor);
-    while (!gutter->measured())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    WidthGutter *gutter = measuredGutter(editor);
     state.counters["first_measure_ms"] = double(pass.nsecsElapsed()) / 1e6;
     // The gutter's turns widen the document window by the strip, so that both turns type
     // into the same text area: a narrower one scrolls sideways, and repaints whole, more often.
@@ -354,9 +361,7 @@ void BM_TypingWithLineWidths(benchmark::State &state)
             // Both turns start from the same work, the gutter's first measure of the whole
             // text, and then an idle window; for the turn without the gutter it goes after.
             WidthGutter::remove(editor);
-            gutter = new WidthGutter(editor);
-            while (!gutter->measured())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            gutter = measuredGutter(editor);
             if (!on)
                 WidthGutter::remove(editor);
             frame->resize(frameSize.width() + (on ? gutter->strip()->width() : 0), frameSize.height());

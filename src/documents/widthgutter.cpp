@@ -77,14 +77,14 @@ private:
 WidthGutter::WidthGutter(DocumentEditor *editor)
     : QObject(editor), m_editor(editor), m_strip(new Strip(this, editor))
 {
-    fitMargin();
+    fitStrip();
     m_editor->viewport()->installEventFilter(this);
     connect(m_editor->verticalScrollBar(), &QScrollBar::valueChanged, m_strip, qOverload<>(&QWidget::update));
     // Lines added or taken away move the labels below them at once.
     connect(m_editor, &QsciScintilla::linesChanged, this, &WidthGutter::refresh);
     connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { modified(position, type, length); });
-    connect(m_editor, &QsciScintillaBase::SCN_ZOOM, this, &WidthGutter::fitMargin);
+    connect(m_editor, &QsciScintillaBase::SCN_ZOOM, this, &WidthGutter::fitStrip);
     connect(m_editor, &DocumentEditor::loaded, this, &WidthGutter::restart);
     m_refresh.setSingleShot(true);
     m_refresh.setInterval(kRefreshMilliseconds);
@@ -112,7 +112,7 @@ void WidthGutter::remove(DocumentEditor *editor)
 }
 
 // The labels are a point smaller than the window's other texts and follow the editor's zoom.
-void WidthGutter::fitMargin()
+void WidthGutter::fitStrip()
 {
     m_font = QApplication::font();
     m_font.setPointSizeF(

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QStaticText>
 #include <QTimer>
 
@@ -76,7 +75,7 @@ private:
     float widthOf(qsizetype line);
     void remeasure(qsizetype first, qsizetype last);
     void findWidest();
-    void fitMargin();
+    void fitStrip();
     void paint(const QRegion &region);
     // Asks for the labels of lines first to last to be painted again.
     void repaintLines(qsizetype first, qsizetype last);
