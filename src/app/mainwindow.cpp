@@ -68,6 +68,8 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     m_unicodeCommands = new UnicodeCommands(*m_workspace, *m_prompter, m_dlgCommonDialog, this);
     connect(m_unicodeCommands, &UnicodeCommands::reported, this,
             [this](const QString &text) { m_sbStatusBar->setText(text); });
+    connect(m_recovery, &RecoveryKeeper::reported, this,
+            [this](const QString &text) { m_sbStatusBar->setText(text); });
     setCentralWidget(centre);
     // The glyph map, beside the workspace; it inserts into the active document.
     m_glyphMap = new GlyphMapDock(this);
