@@ -1,12 +1,12 @@
 #include "recoverykeeper.h"
 
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverystore.h"
 #include "documents/workspace.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/prompter.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -362,9 +362,9 @@ void RecoveryKeeper::offerRecovery()
         for (AbandonedSession &session : sessions) {
             QList<RecoveryEntry> restored;
             for (const RecoveryEntry &entry : std::as_const(session.entries)) {
-                QByteArray text;
+                QByteArray copy;
                 QString error;
-                if (!session.readCopy(entry, &text, &error)) {
+                if (!session.readCopy(entry, &copy, &error)) {
                     failures.append(error);
                     continue;
                 }
@@ -375,7 +375,7 @@ void RecoveryKeeper::offerRecovery()
                 // Save proposes the file it came from.
                 document->setFilePath(entry.sourcePath);
                 // One step that Undo takes back, so the text counts as changed.
-                document->rtfText()->replaceAllText(text);
+                document->rtfText()->replaceAllText(copy);
                 restored.append(entry);
             }
             // Each session is let go of as soon as it is done; what was not restored stays.

@@ -4,15 +4,14 @@
 #include "startmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
+#include "app/statusbar.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverykeeper.h"
 #include "documents/recoverystore.h"
 #include "text/codec.h"
-
-#include "app/statusbar.h"
 #include "text/fileio.h"
+#include "widgets/prompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
