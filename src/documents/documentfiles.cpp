@@ -66,6 +66,9 @@ bool DocumentFiles::save()
         return false;
     m_dialog.Filter = QString::fromUtf8(kDocumentFilter);
     m_dialog.FilterIndex = 2;
+    // A document that came from a file, or was restored from one's copy, proposes that file.
+    if (const QString own = m_workspace.activeDocument()->filePath(); !own.isEmpty())
+        m_dialog.FileName = own;
     if (!m_prompter.showSave(m_parent, m_dialog))
         return false;
     const QString path = m_dialog.FileName;

@@ -4,6 +4,7 @@
 #include "documents/documentwindow.h"
 #include "documents/recoverystore.h"
 #include "documents/workspace.h"
+#include "text/fileio.h"
 #include "text/programtext.h"
 #include "widgets/prompter.h"
 
@@ -19,6 +20,29 @@ namespace {
 
 // The captions a question lists before it says how many more there are.
 constexpr int kCaptionsNamed = 10;
+// The problems a message names before it says how many more there are.
+constexpr int kProblemsNamed = 5;
+// The longest caption or problem a question or message shows whole.
+constexpr int kLongestShown = 300;
+
+// A long text with its middle left out, so that no line makes a box too large to see.
+QString elided(const QString &text)
+{
+    if (text.size() <= kLongestShown)
+        return text;
+    return text.left(kLongestShown / 2 - 1) + QChar(0x2026) + text.right(kLongestShown / 2 - 1);
+}
+
+// The first few of `lines`, each elided, and how many more there are.
+QString someOf(const QStringList &lines)
+{
+    QStringList named;
+    for (const QString &line : lines.mid(0, kProblemsNamed))
+        named.append(elided(line));
+    if (lines.size() > kProblemsNamed)
+        named.append(QStringLiteral("and %1 more").arg(lines.size() - kProblemsNamed));
+    return named.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -156,7 +180,9 @@ void RecoveryKeeper::writeDue()
         }
         auto *document = static_cast<frmDocument *>(it.key());
         QPointer<frmDocument> target(document);
-        if (!document->rtfText()->isChanged()) {
+        // One refused as too large is taken again once its text may fit.
+        if (!document->rtfText()->isChanged() ||
+            (it->tooLarge && document->rtfText()->storedLength() > kMaxFileBytes)) {
             it->dirty = false;
             continue;
         }
@@ -188,18 +214,19 @@ void RecoveryKeeper::writeDue()
         const int id = it->id;
         m_pool.start([this, shared, id, entry = std::move(entry), utf8 = std::move(utf8), target]() mutable {
             QString error;
+            bool tooLarge = false;
             RecoverySession *session = shared->sessionOrError(&error);
             if (session)
-                session->writeCopy(id, entry, utf8, &shared->cancel, &error);
+                session->writeCopy(id, entry, utf8, &shared->cancel, &error, &tooLarge);
             // The window's buffer is its own again before it hears of the write.
             utf8 = QByteArray();
             if (shared->cancel.load())
                 return;
             QMetaObject::invokeMethod(
                 this,
-                [this, target, error] {
+                [this, target, error, tooLarge] {
                     if (target)
-                        written(target, error);
+                        written(target, error, tooLarge);
                 },
                 Qt::QueuedConnection);
         });
@@ -219,14 +246,24 @@ void RecoveryKeeper::prepared(frmDocument *document, QByteArray buffer)
         writeDue();
 }
 
-void RecoveryKeeper::written(frmDocument *document, const QString &error)
+void RecoveryKeeper::written(frmDocument *document, const QString &error, bool tooLarge)
 {
     const auto found = m_watched.find(document);
     if (found == m_watched.end())
         return;
     found->inFlight = false;
-    if (!error.isEmpty())
+    if (tooLarge) {
+        // Said once, until it fits again; the other documents' copies go on.
+        if (!std::exchange(found->tooLarge, true))
+            Q_EMIT reported(QStringLiteral("\"%1\" is larger than %2 MB, so no recovery copy of it is kept: "
+                                           "save it to keep its changes.")
+                                .arg(document->windowTitle())
+                                .arg(kMaxFileBytes >> 20));
+    } else if (!error.isEmpty()) {
         reportOnce(error);
+    } else {
+        found->tooLarge = false;
+    }
     if (found->dirty && !m_timer.isActive())
         m_timer.start();
 }
@@ -273,57 +310,85 @@ void RecoveryKeeper::offerRecovery()
     QStringList problems;
     std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
     if (!problems.isEmpty())
-        m_prompter.message(m_parent,
-                           QStringLiteral("Some recovery copies left by an earlier run cannot be read:\n\n%1")
-                               .arg(problems.join(QLatin1Char('\n'))),
-                           Prompter::Icon::Warning);
+        m_prompter.message(
+            m_parent,
+            QStringLiteral("Some recovery copies left by an earlier run cannot be read; they are "
+                           "kept as they are:\n\n%1")
+                .arg(someOf(problems)),
+            Prompter::Icon::Warning);
     QStringList captions;
     for (const AbandonedSession &session : std::as_const(sessions)) {
         for (const RecoveryEntry &entry : session.entries)
             captions.append(entry.caption);
     }
-    if (!captions.isEmpty()) {
-        QStringList named = captions.mid(0, kCaptionsNamed);
-        if (captions.size() > kCaptionsNamed)
-            named.append(QStringLiteral("and %1 more").arg(captions.size() - kCaptionsNamed));
-        const QString text =
-            QStringLiteral("%1 did not close normally. %2 with unsaved changes can be restored:\n\n%3\n\n"
-                           "Restore them, each in its own window?")
-                .arg(QString::fromUtf8(kProgramTitle),
-                     captions.size() == 1 ? QStringLiteral("1 document")
-                                          : QStringLiteral("%1 documents").arg(captions.size()),
-                     named.join(QLatin1Char('\n')));
-        if (m_prompter.ask(m_parent, text, QStringLiteral("Restore"), QStringLiteral("Discard"))) {
-            QStringList failures;
-            {
-                Workspace::Batch batch(m_workspace);
-                for (const AbandonedSession &session : std::as_const(sessions)) {
-                    for (const RecoveryEntry &entry : session.entries) {
-                        QByteArray copy;
-                        QString error;
-                        if (!session.readCopy(entry, &copy, &error)) {
-                            failures.append(error);
-                            continue;
-                        }
-                        frmDocument *document = m_workspace.newDocument();
-                        if (!document)
-                            break;
-                        document->setWindowTitle(entry.caption);
-                        document->setFilePath(entry.sourcePath);
-                        // One step that Undo takes back, so the text counts as changed.
-                        document->rtfText()->replaceAllText(copy);
-                    }
+    if (captions.isEmpty())
+        return;
+    QStringList named;
+    for (const QString &caption : captions.mid(0, kCaptionsNamed))
+        named.append(elided(caption));
+    if (captions.size() > kCaptionsNamed)
+        named.append(QStringLiteral("and %1 more").arg(captions.size() - kCaptionsNamed));
+    const QString count = captions.size() == 1 ? QStringLiteral("1 document")
+                                               : QStringLiteral("%1 documents").arg(captions.size());
+    const QString text =
+        QStringLiteral("%1 did not close normally. %2 with unsaved changes can be restored:\n\n"
+                       "%3\n\nRestore them, each in its own window? Later keeps them for "
+                       "the next start.")
+            .arg(QString::fromUtf8(kProgramTitle), count, named.join(QLatin1Char('\n')));
+    enum { Restore, Later, Discard };
+    int answer = m_prompter.choose(
+        m_parent, text, {QStringLiteral("Restore"), QStringLiteral("Later"), QStringLiteral("Discard")},
+        Restore, Later);
+    if (answer == Discard && !m_prompter.ask(m_parent,
+                                             QStringLiteral("Delete %1 unsaved %2 for good?")
+                                                 .arg(captions.size())
+                                                 .arg(captions.size() == 1 ? QStringLiteral("document")
+                                                                           : QStringLiteral("documents")),
+                                             QStringLiteral("Delete"), QStringLiteral("Keep")))
+        answer = Later;
+    if (answer == Later) {
+        for (AbandonedSession &session : sessions)
+            session.release();
+        return;
+    }
+    if (answer == Discard) {
+        for (AbandonedSession &session : sessions)
+            session.remove();
+        return;
+    }
+    QStringList failures;
+    {
+        Workspace::Batch batch(m_workspace);
+        for (AbandonedSession &session : sessions) {
+            QList<RecoveryEntry> restored;
+            for (const RecoveryEntry &entry : std::as_const(session.entries)) {
+                QByteArray copy;
+                QString error;
+                if (!session.readCopy(entry, &copy, &error)) {
+                    failures.append(error);
+                    continue;
                 }
+                frmDocument *document = m_workspace.newDocument();
+                if (!document)
+                    break;
+                document->setWindowTitle(entry.caption);
+                // Save proposes the file it came from.
+                document->setFilePath(entry.sourcePath);
+                // One step that Undo takes back, so the text counts as changed.
+                document->rtfText()->replaceAllText(copy);
+                restored.append(entry);
             }
-            if (!failures.isEmpty())
-                m_prompter.message(m_parent,
-                                   QStringLiteral("Some documents could not be restored:\n\n%1")
-                                       .arg(failures.join(QLatin1Char('\n'))),
-                                   Prompter::Icon::Warning);
+            // Each session is let go of as soon as it is done; what was not restored stays.
+            session.finish(restored);
         }
     }
-    for (AbandonedSession &session : sessions)
-        session.remove();
+    if (!failures.isEmpty())
+        m_prompter.message(
+            m_parent,
+            QStringLiteral("Some documents could not be restored; their copies are kept for the "
+                           "next start:\n\n%1")
+                .arg(someOf(failures)),
+            Prompter::Icon::Warning);
 }
 
 } // namespace glyphsmith

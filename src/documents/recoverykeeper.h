@@ -41,8 +41,11 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
     /// At start-up: offers the documents of sessions whose program ended without closing
-    /// them ("Restore" / "Discard"), each restored one in a window of its own, then removes
-    /// those sessions. What cannot be read is said once and does not stop the start.
+    /// them. Restore (Enter) opens each in a window of its own, with its caption and file,
+    /// and removes the copies restored; Later (Escape) keeps them all for the next start;
+    /// Discard removes them after a second question whose usual answer keeps them. A copy
+    /// that cannot be read is kept, and what cannot be read is said once (the first few, and
+    /// how many more) without stopping the start.
     void offerRecovery();
 
     /// The program ends in order: a write under way stops, and the session goes.
@@ -54,6 +57,10 @@ public:
     /// This program's session folder, empty until the first copy is written.
     QString sessionFolder() const;
 
+Q_SIGNALS:
+    /// A notice for the status bar: a document too large for a recovery copy.
+    void reported(const QString &text);
+
 private:
     struct Watched
     {
@@ -61,6 +68,7 @@ private:
         bool dirty = false;    ///< changed since its last copy was taken
         bool inFlight = false; ///< a copy of it, or memory for one, is being made
         bool hasCopy = false;  ///< a copy was written or is being written
+        bool tooLarge = false; ///< its last copy was refused as larger than a document may be
         QByteArray snapshot;   ///< the text last taken, its memory kept for the next one
     };
     struct Shared;
@@ -71,7 +79,7 @@ private:
     void forget(QObject *document);
     void writeDue();
     void prepared(frmDocument *document, QByteArray buffer);
-    void written(frmDocument *document, const QString &error);
+    void written(frmDocument *document, const QString &error, bool tooLarge);
     void removeCopy(int id);
     void reportOnce(const QString &error);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/recoveryjournal.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -11,38 +13,28 @@
 #include <memory>
 #include <vector>
 
-class QLockFile;
-
 namespace glyphsmith {
+
+class SessionLock;
 
 /// The folder that holds the recovery copies of every running program: "recovery" in the
 /// user's data folder of the program.
 QString recoveryFolder();
 
-/// Largest journal read back; a journal lists captions and paths, so anything larger is damaged.
-inline constexpr qint64 kMaxJournalBytes = qint64(8) << 20;
+/// Most sessions left behind that one start looks at (each is held by an open lock while it
+/// is offered); the others wait for the next start.
+inline constexpr int kMaxSessionsAtOnce = 100;
 
-/// What a journal says of one document.
-struct RecoveryEntry
-{
-    QString caption;    ///< the window's caption
-    QString sourcePath; ///< the file the text came from or was saved to; empty when none
-    QString copyName;   ///< the copy's file name in the session folder
-};
-
-/// The journal as text: JSON, so that any caption or path (line breaks, tabs, any
-/// character) reads back as it was written.
-QByteArray journalText(const QList<RecoveryEntry> &entries);
-
-/// Reads a journal's text; false with `error` set when it is not one.
-bool parseJournal(QByteArrayView text, QList<RecoveryEntry> *entries, QString *error);
+/// Most problems named for one session; the others are counted.
+inline constexpr int kProblemsNamedPerSession = 5;
 
 /// The recovery copies of one running program: a session folder of its own in the recovery
-/// folder, created 0700, held by a lock beside it that only this program's death frees. Each
-/// document has a copy (its Windows-1252 bytes, 0600) and a line in the journal; both are
-/// written to a temporary file first and then renamed into place, so the journal never names
-/// a copy that is not complete, and nothing is ever written through a link that someone put
-/// in the folder. Use it from one thread at a time.
+/// folder, created 0700, held by a lock beside it that only this program's end frees. Each
+/// document has a copy (its Windows-1252 bytes, 0600, at most kMaxFileBytes, the limit of
+/// any document read) and a line in the journal; both are written to a temporary file first
+/// and then renamed into place, so the journal never names a copy that is not complete, and
+/// nothing is ever written through a link that someone put in the folder. Use it from one
+/// thread at a time.
 class RecoverySession
 {
 public:
@@ -58,9 +50,10 @@ public:
     QString folder() const { return m_folder; }
 
     /// Writes the copy of document `id` from the editor's UTF-8 text, then the journal.
-    /// Gives up, writing nothing, once `cancel` is set.
+    /// Gives up, writing nothing, once `cancel` is set. A text larger than kMaxFileBytes
+    /// is not written (`tooLarge` is set, and `error` says so); a copy written before stays.
     bool writeCopy(int id, const RecoveryEntry &entry, QByteArrayView utf8, const std::atomic<bool> *cancel,
-                   QString *error);
+                   QString *error, bool *tooLarge = nullptr);
 
     /// Takes document `id` out of the journal, then removes its copy.
     bool removeCopy(int id, QString *error);
@@ -72,12 +65,12 @@ public:
     void remove();
 
 private:
-    RecoverySession() = default;
+    RecoverySession();
     bool writeJournal(QString *error);
 
     QString m_folder;
     int m_folderFd = -1;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<SessionLock> m_lock;
     std::map<int, RecoveryEntry> m_entries;
     bool m_journalCurrent = true; ///< the journal on disk lists m_entries
 };
@@ -86,7 +79,7 @@ private:
 class AbandonedSession
 {
 public:
-    AbandonedSession(QString folder, std::unique_ptr<QLockFile> lock);
+    AbandonedSession(QString folder, std::unique_ptr<SessionLock> lock);
     ~AbandonedSession();
     AbandonedSession(AbandonedSession &&) noexcept;
     AbandonedSession &operator=(AbandonedSession &&) noexcept;
@@ -94,26 +87,39 @@ public:
     /// The session's folder.
     QString folder() const { return m_folder; }
 
-    /// The documents that can be offered, in the order the journal lists them.
+    /// The documents that can be offered: those the journal lists, in its order, then the
+    /// copies it does not name, under their file names.
     QList<RecoveryEntry> entries;
 
     /// Reads the copy of `entry`, at most kMaxFileBytes. False with `error` naming the
     /// file and the reason when it cannot.
     bool readCopy(const RecoveryEntry &entry, QByteArray *text, QString *error) const;
 
-    /// Removes the session's folder and its lock.
-    void remove();
+    /// Takes `done` (restored or discarded) out of the session: the journal then lists the
+    /// rest and their copies go. A session left with nothing goes whole. Then lets go of it.
+    void finish(const QList<RecoveryEntry> &done);
+
+    /// Discards every document offered: finish(entries).
+    void remove() { finish(entries); }
+
+    /// Leaves the session as it is, for the next start, and lets go of it.
+    void release();
 
 private:
+    friend std::vector<AbandonedSession> findAbandonedSessions(const QString &, QStringList *);
+
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<SessionLock> m_lock;
+    QList<RecoveryEntry> m_kept; ///< named, but not offered: a copy that cannot be read
 };
 
-/// The sessions in `root` whose programs are gone, each now held by this program. A
-/// journal that cannot be read or is damaged, or a copy that is missing, adds a message
-/// naming the file and the reason to `problems`; what can be read is still offered (a
-/// damaged journal's copies under their file names). Sessions of running programs are
-/// left alone.
+/// The sessions in `root` whose programs are gone, each now held by this program, at most
+/// kMaxSessionsAtOnce of them. A journal, lock or copy that cannot be read or is damaged,
+/// and a session skipped (another user's, or with a damaged lock), adds a message naming
+/// the file and the reason to `problems`, at most kProblemsNamedPerSession for a session
+/// and a count of the others. What can be read is still offered (a damaged journal's copies
+/// under their file names), and nothing that is not offered is ever removed. Sessions of
+/// running programs are left alone; a session with nothing in it is removed at once.
 std::vector<AbandonedSession> findAbandonedSessions(const QString &root, QStringList *problems);
 
 } // namespace glyphsmith

@@ -96,6 +96,11 @@ bool Prompter::mayReplace(QWidget *parent, const QString &path)
                QStringLiteral("Replace"), QStringLiteral("Cancel"));
 }
 
+int Prompter::choose(QWidget *, const QString &, const QStringList &, int, int escapeAnswer)
+{
+    return escapeAnswer;
+}
+
 bool Prompter::showDialog(QDialog &dialog)
 {
     return dialog.exec() == QDialog::Accepted;
@@ -136,6 +141,22 @@ bool WidgetPrompter::askUsuallyYes(QWidget *parent, const QString &text, const Q
     return askWithBox(parent, text, yes, no, true);
 }
 
+int WidgetPrompter::choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
+                           int escapeAnswer)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), text, QMessageBox::NoButton,
+                    parent);
+    QList<QPushButton *> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        buttons.append(
+            box.addButton(answers[i], i == escapeAnswer ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    box.setDefaultButton(buttons.value(enterAnswer));
+    box.setEscapeButton(buttons.value(escapeAnswer));
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen >= 0 ? int(chosen) : escapeAnswer;
+}
+
 bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
 {
     dialogs.append({kind, dialog});
@@ -167,10 +188,28 @@ Prompter::SaveChoice ScriptedPrompter::askToSave(QWidget *, const QString &docum
     return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.takeFirst();
 }
 
-bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &, const QString &)
+bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &yes, const QString &no)
 {
+    asked.append({text, {yes, no}, 1, 1});
     questions.append(text);
     return !askAnswers.isEmpty() && askAnswers.takeFirst();
+}
+
+bool ScriptedPrompter::askUsuallyYes(QWidget *parent, const QString &text, const QString &yes,
+                                     const QString &no)
+{
+    const bool answer = ask(parent, text, yes, no);
+    asked.last().enterAnswer = 0;
+    return answer;
+}
+
+int ScriptedPrompter::choose(QWidget *, const QString &text, const QStringList &answers, int enterAnswer,
+                             int escapeAnswer)
+{
+    asked.append({text, answers, enterAnswer, escapeAnswer});
+    questions.append(text);
+    const int answer = chooseAnswers.isEmpty() ? kEscape : chooseAnswers.takeFirst();
+    return answer == kEnter ? enterAnswer : answer == kEscape ? escapeAnswer : answer;
 }
 
 } // namespace glyphsmith

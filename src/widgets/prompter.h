@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,6 +47,12 @@ public:
         return ask(parent, text, yes, no);
     }
 
+    /// A question with several answers (`answers`, the buttons from left to right): the index
+    /// of the one taken. Enter takes `enterAnswer`; Escape and closing the box take
+    /// `escapeAnswer`, which is also the answer of a prompter that cannot ask.
+    virtual int choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
+                       int escapeAnswer);
+
     /// Shows one of the program's own dialogs modally: true when it was accepted.
     virtual bool showDialog(QDialog &dialog);
 
@@ -64,6 +71,8 @@ public:
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
     bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    int choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
+               int escapeAnswer) override;
 };
 
 /// Scripted answers for tests; records what was asked and shown.
@@ -95,11 +104,28 @@ public:
     std::function<bool(QDialog &)> dialogAnswer;
     QStringList shownDialogs; ///< the object names of the program's own dialogs shown
 
+    /// A question with its answers, and those that Enter and Escape take (indexes into answers).
+    struct AskedQuestion
+    {
+        QString text;
+        QStringList answers;
+        int enterAnswer;
+        int escapeAnswer;
+    };
+    QList<AskedQuestion> asked; ///< every question of ask, askUsuallyYes and choose
+    /// Next answers of choose: an index into its answers, or kEnter or kEscape (Escape when none).
+    QList<int> chooseAnswers;
+    static constexpr int kEnter = -1;
+    static constexpr int kEscape = -2;
+
     bool showOpen(QWidget *parent, CommonDialog &dialog) override;
     bool showSave(QWidget *parent, CommonDialog &dialog) override;
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    int choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
+               int escapeAnswer) override;
     bool showDialog(QDialog &dialog) override;
 
 private:

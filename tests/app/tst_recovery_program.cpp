@@ -238,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(damaged + QStringLiteral("/journal.json"), "{\"documents\":[{\"cap"));
 
         ScriptedPrompter prompter;
-        prompter.askAnswers = {true};
+        prompter.chooseAnswers = {ScriptedPrompter::kEnter};
         auto main = startMain(prompter);
         QCOMPARE(prompter.messages.size(), 1);
         QVERIFY2(prompter.messages[0].text.contains(

@@ -4,18 +4,26 @@
 #include "startmain.h"
 
 #include "app/mainwindow.h"
+#include "app/statusbar.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverykeeper.h"
 #include "documents/recoverystore.h"
 #include "text/codec.h"
+#include "text/fileio.h"
 #include "widgets/prompter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace glyphsmith;
 using glyphsmith::testing::makeDeadSession;
@@ -110,54 +118,196 @@ private Q_SLOTS:
         QCOMPARE(sessionsIn(m_root), QStringList{});
     }
 
-    // Restore brings each document back in a window of its own, with its caption and its
-    // text byte for byte, counting as changed; the old session goes either way.
-    void restoreOrDiscard_data()
+    // The question after a crash: Enter restores each document in a window of its own, with
+    // its caption, its file (which Save then proposes) and its text byte for byte, counting as
+    // changed; Escape keeps the copies for the next start; Discard asks once more, and only a
+    // deliberate Delete removes them. The session goes only with its documents.
+    void theQuestion_data()
     {
-        QTest::addColumn<bool>("restore");
-        QTest::newRow("Restore") << true;
-        QTest::newRow("Discard") << false;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleteForGood");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Enter") << int(ScriptedPrompter::kEnter) << false << true << false;
+        QTest::newRow("Escape") << int(ScriptedPrompter::kEscape) << false << false << true;
+        QTest::newRow("Discard, then the usual answer") << 2 << false << false << true;
+        QTest::newRow("Discard, then Delete") << 2 << true << false << false;
     }
-    void restoreOrDiscard()
+    void theQuestion()
     {
-        QFETCH(bool, restore);
+        QFETCH(int, answer);
+        QFETCH(bool, deleteForGood);
+        QFETCH(bool, restored);
+        QFETCH(bool, kept);
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
-        const QString dead = makeDeadSession(
-            m_root, {{QStringLiteral("Macro 3"), {}, cp1252::toUtf8(all)},
-                     {QStringLiteral("/tmp/a\nb.gly"), QStringLiteral("/tmp/a\nb.gly"), "line\r\nline"}});
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("a\nb.gly"));
+        const QString dead =
+            makeDeadSession(m_root, {{QStringLiteral("Macro 3"), {}, cp1252::toUtf8(all)},
+                                     {QStringLiteral("/tmp/a\nb.gly"), source, "line\r\nline"}});
         QVERIFY(!dead.isEmpty());
         ScriptedPrompter prompter;
-        prompter.askAnswers = {restore};
+        prompter.chooseAnswers = {answer};
+        prompter.askAnswers = {deleteForGood};
         auto main = startMain(prompter);
-        QCOMPARE(prompter.questions.size(), 1);
-        QVERIFY2(
-            prompter.questions[0].contains("2 documents with unsaved changes can be restored:\n\nMacro 3\n"
-                                           "/tmp/a\nb.gly\n"),
-            qPrintable(prompter.questions[0]));
+        QVERIFY(prompter.asked.size() >= 1);
+        const ScriptedPrompter::AskedQuestion question = prompter.asked[0];
+        QVERIFY2(question.text.contains("2 documents with unsaved changes can be restored:\n\nMacro 3\n"
+                                        "/tmp/a\nb.gly\n"),
+                 qPrintable(question.text));
+        QCOMPARE(question.answers, (QStringList{"Restore", "Later", "Discard"}));
+        QCOMPARE(question.answers[question.enterAnswer], QStringLiteral("Restore"));
+        QCOMPARE(question.answers[question.escapeAnswer], QStringLiteral("Later"));
+        if (answer == 2) {
+            QCOMPARE(prompter.asked.size(), 2);
+            const ScriptedPrompter::AskedQuestion again = prompter.asked[1];
+            QCOMPARE(again.text, QStringLiteral("Delete 2 unsaved documents for good?"));
+            QCOMPARE(again.answers[again.enterAnswer], QStringLiteral("Keep"));
+            QCOMPARE(again.answers[again.escapeAnswer], QStringLiteral("Keep"));
+        } else {
+            QCOMPARE(prompter.asked.size(), 1);
+        }
         QVERIFY(prompter.messages.isEmpty());
-        QVERIFY(!QFileInfo::exists(dead));
+        QCOMPARE(QFileInfo::exists(dead + "/1.copy"), kept);
+        QCOMPARE(QFileInfo::exists(dead), kept);
         const QList<frmDocument *> documents = main->documents();
-        if (!restore) {
-            QCOMPARE(documents.size(), 1);
+        QCOMPARE(documents.size(), restored ? 3 : 1);
+        if (kept) {
+            // Offered again at the next start.
+            main.reset();
+            ScriptedPrompter next;
+            auto again = startMain(next);
+            QCOMPARE(next.questions.size(), 1);
+            QVERIFY(next.questions[0].contains(QStringLiteral("2 documents")));
             return;
         }
-        QCOMPARE(documents.size(), 3);
+        if (!restored)
+            return;
         QCOMPARE(documents[1]->windowTitle(), QStringLiteral("Macro 3"));
         QCOMPARE(documents[1]->rtfText()->Text(), all);
         QVERIFY(documents[1]->rtfText()->isChanged());
         QCOMPARE(documents[2]->windowTitle(), QStringLiteral("/tmp/a\nb.gly"));
-        QCOMPARE(documents[2]->filePath(), QStringLiteral("/tmp/a\nb.gly"));
         QCOMPARE(documents[2]->rtfText()->Text(), QByteArray("line\r\nline"));
+        // Save proposes the file the document came from; one without a file, the last name.
+        main->workspace()->activate(documents[2]);
+        prompter.fileAnswers = {source};
+        main->mnuFileSave_Click();
+        QCOMPARE(prompter.dialogs.constLast().settings.FileName, source);
+        QCOMPARE(readFile(source), QByteArray("line\r\nline\r\n"));
+        main->workspace()->activate(documents[1]);
+        main->mnuFileSave_Click();
+        QCOMPARE(prompter.dialogs.constLast().settings.FileName, source);
         // They are kept again, now by this program.
         main->recovery()->flush();
-        QCOMPARE(captionsIn(journalOf(main->recovery()->sessionFolder())),
-                 (QStringList{"Macro 3", "/tmp/a\nb.gly"}));
+        QCOMPARE(captionsIn(journalOf(main->recovery()->sessionFolder())), QStringList{"Macro 3"});
         // Closing asks about them.
         prompter.saveAnswers = {Prompter::SaveChoice::Cancel};
         QVERIFY(!main->close());
         QCOMPARE(prompter.saveQuestions, QStringList{"Macro 3"});
+    }
+
+    // The same question in its real box: Enter restores, Escape keeps; Discard opens a second
+    // box where Enter keeps and only a click on Delete removes.
+    void theQuestionsBoxes_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Enter") << QStringList{"Enter"} << 2 << false;
+        QTest::newRow("Escape") << QStringList{"Escape"} << 1 << true;
+        QTest::newRow("Discard, Enter") << QStringList{"Discard", "Enter"} << 1 << true;
+        QTest::newRow("Discard, Escape") << QStringList{"Discard", "Escape"} << 1 << true;
+        QTest::newRow("Discard, Delete") << QStringList{"Discard", "Delete"} << 1 << false;
+    }
+    void theQuestionsBoxes()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, documents);
+        QFETCH(bool, kept);
+        const QString dead = makeDeadSession(m_root, {{QStringLiteral("Macro 1"), {}, "kept"}});
+        QVERIFY(!dead.isEmpty());
+        QStringList defaults; // each box's default and escape buttons
+        QTimer answering;
+        answering.setInterval(20);
+        connect(&answering, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || keys.isEmpty() || !box->isVisible())
+                return;
+            defaults.append(box->defaultButton()->text() + QLatin1Char('/') + box->escapeButton()->text());
+            const QString key = keys.takeFirst();
+            if (key == QLatin1String("Enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (key == QLatin1String("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == key)
+                        button->click();
+        });
+        answering.start();
+        auto main = std::make_unique<frmMain>(nullptr); // the real prompter
+        main->load(false);
+        answering.stop();
+        QVERIFY(keys.isEmpty());
+        QCOMPARE(defaults.first(), QStringLiteral("Restore/Later"));
+        if (defaults.size() > 1)
+            QCOMPARE(defaults[1], QStringLiteral("Keep/Keep"));
+        QCOMPARE(main->documents().size(), documents);
+        QCOMPARE(QFileInfo::exists(dead + "/1.copy"), kept);
+    }
+
+    // Copies that cannot be read are kept, and said in one box of bounded size: the first
+    // few, and how many more.
+    void manyFailuresAreSaidInBrief()
+    {
+        QStringList folders;
+        for (int i = 0; i < 12; ++i) {
+            folders.append(makeDeadSession(m_root, {{QStringLiteral("M%1").arg(i), {}, "x"}}));
+            QVERIFY(!folders.last().isEmpty());
+            QFile copy(folders.last() + "/1.copy");
+            QVERIFY(copy.open(QIODevice::ReadWrite) && copy.resize(kMaxFileBytes + 1));
+        }
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QCOMPARE(prompter.messages.size(), 1);
+        const QStringList lines = prompter.messages[0].text.split('\n');
+        QCOMPARE(lines.size(), 2 + 5 + 1);
+        QCOMPARE(lines.last(), QStringLiteral("and 7 more"));
+        QVERIFY(prompter.questions.isEmpty());
+        for (const QString &folder : std::as_const(folders))
+            QVERIFY(QFileInfo::exists(folder + "/1.copy"));
+    }
+
+    // A document larger than any document may be read is not copied (its copy could not be
+    // read back); the status bar says so once, and the other documents are copied as before.
+    void tooLargeForACopy()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        RecoveryKeeper *keeper = main->recovery();
+        QSignalSpy said(keeper, &RecoveryKeeper::reported);
+        DocumentEditor *editor = main->activeDocument()->rtfText();
+        editor->setText(QByteArray(70, 'x').append("\r\n").repeated(kMaxFileBytes / 72 + 1));
+        editor->setSelText("y");
+        keeper->flush();
+        frmDocument *second = main->NewDocument();
+        second->rtfText()->setSelText("small");
+        editor->setSelText("z");
+        keeper->flush();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(main->sbStatusBar()->text().startsWith(
+                     QStringLiteral("\"Macro 1\" is larger than 64 MB, so no recovery copy of it is kept")),
+                 qPrintable(main->sbStatusBar()->text()));
+        QCOMPARE(captionsIn(journalOf(keeper->sessionFolder())), QStringList{"Macro 2"});
+        QVERIFY(!QFileInfo::exists(keeper->sessionFolder() + "/1.copy"));
+        QVERIFY(prompter.messages.isEmpty());
+        // Cut down to fit, it is copied again.
+        editor->setText("fits");
+        editor->setSelText("!");
+        keeper->flush();
+        QCOMPARE(captionsIn(journalOf(keeper->sessionFolder())), (QStringList{"Macro 1", "Macro 2"}));
     }
 
     // A damaged journal is said once, naming it; its copy is still offered and the start goes on.
@@ -167,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(!dead.isEmpty());
         QVERIFY(writeFile(dead + "/journal.json", "{\"version\":1,\"docu"));
         ScriptedPrompter prompter;
-        prompter.askAnswers = {true};
+        prompter.chooseAnswers = {ScriptedPrompter::kEnter};
         auto main = startMain(prompter);
         QCOMPARE(prompter.messages.size(), 1);
         QVERIFY2(prompter.messages[0].text.contains(

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace glyphsmith;
 using glyphsmith::testing::DeadDocument;
@@ -27,6 +30,20 @@ QByteArray everyByte()
     for (int b = 0; b < 256; ++b)
         bytes.append(char(b));
     return bytes;
+}
+
+QStringList sessionFolders(const QString &root)
+{
+    return QDir(root).entryList({QStringLiteral("session-*")}, QDir::Dirs | QDir::Hidden);
+}
+
+QByteArray journalNaming(const QByteArrayList &copies, const QByteArray &caption = "x")
+{
+    QByteArray documents;
+    for (const QByteArray &copy : copies)
+        documents += QByteArray(documents.isEmpty() ? "" : ",") + "{\"caption\":\"" + caption +
+                     "\",\"source\":null,\"copy\":\"" + copy + "\"}";
+    return "{\"version\":1,\"documents\":[" + documents + "]}";
 }
 
 mode_t modeOf(const QString &path)
@@ -169,6 +186,229 @@ private Q_SLOTS:
         QCOMPARE(read, QByteArray("untouched"));
         sessions[0].remove();
         QCOMPARE(readFile(secret), QByteArray("secret"));
+    }
+
+    // A journal is held to its limits: each copy named once, a bounded number of documents,
+    // captions and paths of a bounded length. A journal past them is damaged, so its folder's
+    // copies are offered once each under their file names, whatever the journal repeats.
+    void journalLimits_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("one copy named again and again")
+            << journalNaming(QByteArrayList(20000, "1.copy")) << "it is damaged (it lists 20000 documents";
+        QTest::newRow("one copy named twice")
+            << journalNaming({"1.copy", "1.copy"}) << "it is damaged (document 2 names a copy named before)";
+        QTest::newRow("a caption of 1 MB") << journalNaming({"1.copy"}, QByteArray(1 << 20, 'c'))
+                                           << "it is damaged (document 1 is not as written)";
+    }
+    void journalLimits()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, reason);
+        QList<RecoveryEntry> entries;
+        QString error;
+        QVERIFY(!parseJournal(journal, &entries, &error));
+        QVERIFY2(error.startsWith(reason), qPrintable(error));
+        const QString folder = makeDeadSession(m_root, {{QStringLiteral("Macro 1"), {}, "kept"}});
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(writeFile(folder + "/journal.json", journal));
+        QStringList problems;
+        std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(int(sessions.size()), 1);
+        QCOMPARE(sessions[0].entries.size(), 1);
+        QCOMPARE(sessions[0].entries[0].caption, QStringLiteral("1.copy"));
+    }
+
+    // What the journal would cut is cut when it is written, so it always reads back.
+    void journalWritesWithinItsLimits()
+    {
+        const QString longCaption = QString(kMaxJournalTextChars + 10, QLatin1Char('c'));
+        const QString longPath = QLatin1Char('/') + QString(kMaxJournalTextChars, QLatin1Char('p'));
+        QList<RecoveryEntry> entries;
+        QString error;
+        QVERIFY2(
+            parseJournal(journalText({{longCaption, longPath, QStringLiteral("1.copy")}}), &entries, &error),
+            qPrintable(error));
+        QCOMPARE(entries[0].caption, longCaption.left(kMaxJournalTextChars));
+        QCOMPARE(entries[0].sourcePath, QString());
+    }
+
+    // A copy the journal does not name (its line failed on a full disk, or the program died
+    // between the two) is offered under its file name, after those the journal names.
+    void unnamedCopiesAreOffered()
+    {
+        const QString folder = makeDeadSession(m_root, {{QStringLiteral("Macro 1"), {}, "named"}});
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(writeFile(folder + "/10.copy", "ten"));
+        QVERIFY(writeFile(folder + "/2.copy", "two"));
+        QStringList problems;
+        std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(int(sessions.size()), 1);
+        QStringList captions;
+        for (const RecoveryEntry &entry : sessions[0].entries)
+            captions.append(entry.caption);
+        QCOMPARE(captions, (QStringList{"Macro 1", "2.copy", "10.copy"}));
+    }
+
+    // A copy is made only within the limit of any document read, the limit it is read back
+    // with; the copy written before stays.
+    void copiesAreMadeWithinTheReadLimit()
+    {
+        QString error;
+        std::unique_ptr<RecoverySession> session = RecoverySession::start(m_root, &error);
+        QVERIFY2(session, qPrintable(error));
+        QVERIFY(session->writeCopy(1, {QStringLiteral("M"), {}, {}}, "small", nullptr, &error));
+        bool tooLarge = false;
+        QVERIFY(!session->writeCopy(1, {QStringLiteral("M"), {}, {}}, QByteArray(kMaxFileBytes + 1, 'x'),
+                                    nullptr, &error, &tooLarge));
+        QVERIFY(tooLarge);
+        QCOMPARE(error, QStringLiteral("Cannot write \"%1/1.copy\": the document is larger than 64 MB.")
+                            .arg(session->folder()));
+        QCOMPARE(readFile(session->folder() + "/1.copy"), QByteArray("small"));
+        tooLarge = false;
+        QVERIFY(session->writeCopy(2, {QStringLiteral("N"), {}, {}}, QByteArray(kMaxFileBytes, 'x'), nullptr,
+                                   &error, &tooLarge));
+        QVERIFY(!tooLarge);
+        session->remove();
+    }
+
+    // What is not restored stays: a copy that cannot be read (here grown past the limit)
+    // is kept with its line in the journal, while the copies restored go.
+    void whatIsNotRestoredStays()
+    {
+        const QString folder =
+            makeDeadSession(m_root, {{QStringLiteral("big"), QStringLiteral("/a/big.gly"), "1"},
+                                     {QStringLiteral("small"), {}, "2"}});
+        QVERIFY(!folder.isEmpty());
+        QFile big(folder + "/1.copy");
+        QVERIFY(big.open(QIODevice::ReadWrite) && big.resize(kMaxFileBytes + 1));
+        big.close();
+        for (int round = 0; round < 2; ++round) {
+            QStringList problems;
+            std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
+            QCOMPARE(problems,
+                     QStringList{
+                         QStringLiteral("Cannot read \"%1/1.copy\": it is larger than 64 MB.").arg(folder)});
+            QCOMPARE(int(sessions.size()), round == 0 ? 1 : 0);
+            if (round == 0) {
+                QCOMPARE(sessions[0].entries.size(), 1);
+                sessions[0].remove(); // discarded, or restored
+            }
+            QVERIFY(QFileInfo::exists(folder + "/1.copy"));
+            QVERIFY(!QFileInfo::exists(folder + "/2.copy"));
+            QList<RecoveryEntry> entries;
+            QString error;
+            QVERIFY(parseJournal(readFile(folder + "/journal.json"), &entries, &error));
+            QCOMPARE(entries.size(), 1);
+            QCOMPARE(entries[0].sourcePath, QStringLiteral("/a/big.gly"));
+        }
+    }
+
+    // Locks: one that cannot be a lock (a pipe that would block its reader, a link to a device
+    // that never ends) leaves its session alone and says so; one whose file is free counts as
+    // free whatever it holds (empty after a power cut, garbage, this very process's id); a
+    // session of another user is left alone and said.
+    void unusualLocks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("pipe") << "pipe" << false
+                              << "its lock \"%1.lock\" cannot be used: it is damaged (not a regular file)";
+        QTest::newRow("link to /dev/zero")
+            << "link" << false << "its lock \"%1.lock\" cannot be used: it is damaged (a symbolic link)";
+        QTest::newRow("empty") << "empty" << true << "";
+        QTest::newRow("garbage") << "garbage" << true << "";
+        QTest::newRow("this process's id") << "own" << true << "";
+        QTest::newRow("missing") << "missing" << true << "";
+        QTest::newRow("another user's") << "foreign" << false << "it belongs to another user";
+    }
+    void unusualLocks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, offered);
+        QFETCH(QString, problem);
+        if (kind == "foreign" && ::geteuid() != 0)
+            QSKIP("making a session of another user needs root");
+        const QString folder = makeDeadSession(m_root, {{QStringLiteral("Macro 1"), {}, "kept"}});
+        QVERIFY(!folder.isEmpty());
+        const QString lock = folder + ".lock";
+        const QByteArray lockName = QFile::encodeName(lock);
+        if (kind != "foreign")
+            QVERIFY(QFile::remove(lock));
+        if (kind == "pipe")
+            QVERIFY(::mkfifo(lockName.constData(), 0600) == 0);
+        else if (kind == "link")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+        else if (kind == "empty")
+            QVERIFY(writeFile(lock, {}));
+        else if (kind == "garbage")
+            QVERIFY(writeFile(lock, QByteArray("\xff\x00garbage\n\n\n", 12)));
+        else if (kind == "own")
+            QVERIFY(writeFile(lock, QByteArray::number(qint64(::getpid())) + "\nglyphsmith\n" +
+                                        QSysInfo::machineHostName().toUtf8() + "\n"));
+        else if (kind == "foreign")
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0 &&
+                    ::chown(lockName.constData(), 65534, 65534) == 0);
+        QStringList problems;
+        std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
+        QCOMPARE(int(sessions.size()), offered ? 1 : 0);
+        if (problem.isEmpty()) {
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        } else {
+            QCOMPARE(problems,
+                     QStringList{QStringLiteral("The recovery session \"%1\" is left as it is: %2.")
+                                     .arg(folder, problem.contains("%1") ? problem.arg(folder) : problem)});
+        }
+        for (AbandonedSession &session : sessions)
+            session.remove();
+        // Nothing is removed that was not offered.
+        QCOMPARE(QFileInfo::exists(folder + "/1.copy"), !offered);
+    }
+
+    // Many sessions left behind: each looked at holds an open lock, so one start takes at
+    // most kMaxSessionsAtOnce and leaves the others for the next; when the descriptors run
+    // out, the sessions not looked at, and those whose copies cannot be read, all stay.
+    void manySessionsStay()
+    {
+        for (int i = 0; i <= kMaxSessionsAtOnce; ++i)
+            QVERIFY(!makeDeadSession(m_root, {{QStringLiteral("M%1").arg(i), {}, "text"}}).isEmpty());
+        struct rlimit limit;
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &limit) == 0);
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).count());
+        struct rlimit low = limit;
+        low.rlim_cur = open + 20;
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+        int restored = 0;
+        QStringList problems;
+        {
+            std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
+            for (AbandonedSession &session : sessions) {
+                QByteArray text;
+                if (session.readCopy(session.entries[0], &text, nullptr)) {
+                    ++restored;
+                    session.remove();
+                } else {
+                    session.finish({});
+                }
+            }
+        }
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+        QVERIFY2(problems.join('\n').contains(QStringLiteral("Too many open files")),
+                 qPrintable(problems.join('\n')));
+        QCOMPARE(sessionFolders(m_root).size(), kMaxSessionsAtOnce + 1 - restored);
+
+        problems.clear();
+        std::vector<AbandonedSession> sessions = findAbandonedSessions(m_root, &problems);
+        QCOMPARE(int(sessions.size()), std::min(kMaxSessionsAtOnce, kMaxSessionsAtOnce + 1 - restored));
+        if (restored == 0)
+            QCOMPARE(
+                problems,
+                QStringList{QStringLiteral("1 more recovery sessions in \"%1\" are left for the next start.")
+                                .arg(m_root)});
     }
 
     // A copy the journal names but that is gone is reported; the others are offered. A
