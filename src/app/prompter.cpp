@@ -96,6 +96,11 @@ bool Prompter::mayReplace(QWidget *parent, const QString &path)
                QStringLiteral("Replace"), QStringLiteral("Cancel"));
 }
 
+qsizetype Prompter::choose(QWidget *, const Question &question)
+{
+    return question.escape;
+}
+
 bool Prompter::showDialog(QDialog &dialog)
 {
     return dialog.exec() == QDialog::Accepted;
@@ -136,6 +141,24 @@ bool WidgetPrompter::askUsuallyYes(QWidget *parent, const QString &text, const Q
     return askWithBox(parent, text, yes, no, true);
 }
 
+qsizetype WidgetPrompter::choose(QWidget *parent, const Question &question)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), question.text,
+                    QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    for (qsizetype i = 0; i < question.answers.size(); ++i) {
+        buttons.append(box.addButton(question.answers[i], i == question.escape ? QMessageBox::RejectRole
+                                                                               : QMessageBox::AcceptRole));
+    }
+    if (question.enter >= 0 && question.enter < buttons.size())
+        box.setDefaultButton(buttons[question.enter]);
+    if (question.escape >= 0 && question.escape < buttons.size())
+        box.setEscapeButton(buttons[question.escape]);
+    box.exec();
+    const qsizetype clicked = buttons.indexOf(box.clickedButton());
+    return clicked >= 0 ? clicked : question.escape;
+}
+
 bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
 {
     dialogs.append({kind, dialog});
@@ -167,10 +190,34 @@ Prompter::SaveChoice ScriptedPrompter::askToSave(QWidget *, const QString &docum
     return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.takeFirst();
 }
 
-bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &, const QString &)
+bool ScriptedPrompter::answerYesNo(const Question &question)
 {
-    questions.append(text);
+    questions.append(question.text);
+    asked.append(question);
     return !askAnswers.isEmpty() && askAnswers.takeFirst();
+}
+
+bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &yes, const QString &no)
+{
+    return answerYesNo({text, {yes, no}, 1, 1});
+}
+
+bool ScriptedPrompter::askUsuallyYes(QWidget *, const QString &text, const QString &yes, const QString &no)
+{
+    return answerYesNo({text, {yes, no}, 0, 1});
+}
+
+qsizetype ScriptedPrompter::choose(QWidget *, const Question &question)
+{
+    questions.append(question.text);
+    asked.append(question);
+    if (chooseAnswers.isEmpty())
+        return question.escape;
+    const QString answer = chooseAnswers.takeFirst();
+    const qsizetype index = question.answers.indexOf(answer);
+    if (index < 0)
+        qWarning("\"%s\" is not an answer of the question asked", qPrintable(answer));
+    return index >= 0 ? index : question.escape;
 }
 
 } // namespace glyphsmith

@@ -20,6 +20,15 @@ public:
     enum class Icon { None, Warning };
     enum class SaveChoice { Save, Discard, Cancel };
 
+    /// A question and its answers as the user sees them.
+    struct Question
+    {
+        QString text;
+        QStringList answers;  ///< the buttons, in order
+        qsizetype enter = 0;  ///< the answer that Enter takes
+        qsizetype escape = 0; ///< the answer that Escape, and closing the box, take
+    };
+
     virtual ~Prompter() = default;
 
     /// Shows `dialog` as an Open dialog. True when a file was chosen (its path in
@@ -46,6 +55,10 @@ public:
         return ask(parent, text, yes, no);
     }
 
+    /// Asks a question with any number of answers; returns the index of the answer taken,
+    /// the Escape answer for a prompter that cannot ask.
+    virtual qsizetype choose(QWidget *parent, const Question &question);
+
     /// Shows one of the program's own dialogs modally: true when it was accepted.
     virtual bool showDialog(QDialog &dialog);
 
@@ -64,6 +77,7 @@ public:
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
     bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    qsizetype choose(QWidget *parent, const Question &question) override;
 };
 
 /// Scripted answers for tests; records what was asked and shown.
@@ -90,7 +104,9 @@ public:
     QList<ShownMessage> messages;  ///< every message shown
     QStringList saveQuestions;     ///< the document names asked about
     QList<bool> askAnswers;        ///< next answers of two-answer questions (no when none)
-    QStringList questions;         ///< the two-answer questions asked
+    QStringList questions;         ///< the texts of the questions asked (ask, askUsuallyYes, choose)
+    QList<Question> asked;         ///< the same questions with their answers and Enter and Escape answers
+    QStringList chooseAnswers;     ///< next answers of choose, by caption (the Escape answer when none)
     /// Fills in and answers the program's own dialogs (cancel when not set).
     std::function<bool(QDialog &)> dialogAnswer;
     QStringList shownDialogs; ///< the object names of the program's own dialogs shown
@@ -100,9 +116,12 @@ public:
     void message(QWidget *parent, const QString &text, Icon icon, const QString &caption) override;
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
+    qsizetype choose(QWidget *parent, const Question &question) override;
     bool showDialog(QDialog &dialog) override;
 
 private:
+    bool answerYesNo(const Question &question);
     bool answer(DialogKind kind, CommonDialog &dialog);
 };
 
