@@ -203,7 +203,32 @@ private:
     QHash<char32_t, Fit> m_single;
 };
 
+// Keeps a replaced character among the examples when it is new and there is room; a new
+// one beyond the room is only noted. At most kMaxExamples comparisons a character.
+void noteExample(BestFit &fit, QStringView character, const QByteArray &bytes)
+{
+    if (fit.moreExamples && fit.examples.size() == BestFit::kMaxExamples)
+        return;
+    for (const BestFit::Example &example : std::as_const(fit.examples)) {
+        if (example.character == character)
+            return;
+    }
+    if (fit.examples.size() < BestFit::kMaxExamples)
+        fit.examples.append({character.toString(), bytes});
+    else
+        fit.moreExamples = true;
+}
+
 } // namespace
+
+void BestFit::addReplacements(const BestFit &other)
+{
+    fitted += other.fitted;
+    unknown += other.unknown;
+    for (const Example &example : other.examples)
+        noteExample(*this, example.character, example.bytes);
+    moreExamples = moreExamples || other.moreExamples;
+}
 
 BestFit bestFitEncode(QStringView text)
 {
@@ -253,10 +278,10 @@ BestFit bestFitEncode(QStringView text)
         room(fit.bytes.size());
         std::memcpy(dst + o, fit.bytes.constData(), size_t(fit.bytes.size()));
         o += fit.bytes.size();
-        if (fit.kind == Kind::Fitted)
-            ++result.fitted;
-        else if (fit.kind == Kind::Unknown)
-            ++result.unknown;
+        if (fit.kind != Kind::Kept) {
+            ++(fit.kind == Kind::Fitted ? result.fitted : result.unknown);
+            noteExample(result, text.sliced(i, end - i), fit.bytes);
+        }
         i = end;
     }
     out.truncate(o);

@@ -4,6 +4,8 @@
 // becomes its nearest Windows-1252 form where one exists, and "?" only where none does.
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QStringView>
 
 namespace glyphsmith {
@@ -14,9 +16,23 @@ namespace glyphsmith {
 /// control character or line break never takes marks.
 struct BestFit
 {
+    /// A character that was replaced and the bytes it became.
+    struct Example
+    {
+        QString character;
+        QByteArray bytes;
+    };
+    /// How many different replaced characters `examples` keeps.
+    static constexpr qsizetype kMaxExamples = 10;
+
     QByteArray bytes;
-    qsizetype fitted = 0;  ///< characters replaced by a substitute of one or more bytes
-    qsizetype unknown = 0; ///< characters that became "?"
+    qsizetype fitted = 0;      ///< characters replaced by a substitute of one or more bytes
+    qsizetype unknown = 0;     ///< characters that became "?"
+    QList<Example> examples;   ///< the first different characters replaced, in the order met
+    bool moreExamples = false; ///< other characters than those of `examples` were replaced too
+
+    /// Adds the counts and the examples of another text's fit (not its bytes).
+    void addReplacements(const BestFit &other);
 };
 
 /// Text to Windows-1252 bytes. Characters the code page holds, line breaks among them, stay as
