@@ -11,6 +11,7 @@
 #include "app/statusbar.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
+#include "documents/unicodetext.h"
 #include "projects/projectfile.h"
 
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -151,6 +153,32 @@ private Q_SLOTS:
                  qPrintable(prompter.questions[0]));
         // Nothing was scripted: the question's Escape answer opens nothing.
         QCOMPARE(captions(*main), QStringList{QStringLiteral("Macro 1")});
+    }
+
+    // The real question box: Enter converts, Escape cancels.
+    void theQuestionBoxTakesEnterAndEscapeAsAsked_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(UnicodeAnswer::Convert);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(UnicodeAnswer::Cancel);
+    }
+    void theQuestionBoxTakesEnterAndEscapeAsAsked()
+    {
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        WidgetPrompter prompter;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                press.stop();
+                QTest::keyClick(box, Qt::Key(key));
+            }
+        });
+        press.start(10);
+        const UnicodeAnswer taken = askToConvertUnicode(
+            prompter, nullptr, QStringLiteral("\"a\" is in UTF-8."), bestFitEncode(QStringLiteral("\u2502")));
+        QCOMPARE(int(taken), answer);
     }
 
     void otherFormsAsk_data()
