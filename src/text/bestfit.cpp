@@ -59,12 +59,15 @@ struct ConverterCloser
 class Fitter
 {
 public:
-    Fit fitCluster(QStringView cluster, char32_t base, bool hasMarks)
+    // `fresh` is cleared for a code point without marks met before in this text.
+    Fit fitCluster(QStringView cluster, char32_t base, bool hasMarks, bool *fresh)
     {
         if (!hasMarks) {
             const auto known = m_single.constFind(base);
-            if (known != m_single.cend())
+            if (known != m_single.cend()) {
+                *fresh = false;
                 return *known;
+            }
             Fit fit = work(cluster, base, false);
             m_single.insert(base, fit);
             return fit;
@@ -274,13 +277,16 @@ BestFit bestFitEncode(QStringView text)
             }
         }
         const bool hasMarks = end > i + length;
-        const Fit fit = fitter.fitCluster(text.sliced(i, end - i), base, hasMarks);
+        bool fresh = true;
+        const Fit fit = fitter.fitCluster(text.sliced(i, end - i), base, hasMarks, &fresh);
         room(fit.bytes.size());
         std::memcpy(dst + o, fit.bytes.constData(), size_t(fit.bytes.size()));
         o += fit.bytes.size();
         if (fit.kind != Kind::Kept) {
             ++(fit.kind == Kind::Fitted ? result.fitted : result.unknown);
-            noteExample(result, text.sliced(i, end - i), fit.bytes);
+            // A code point met before is among the examples already, or there was no room.
+            if (fresh)
+                noteExample(result, text.sliced(i, end - i), fit.bytes);
         }
         i = end;
     }
