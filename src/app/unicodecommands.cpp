@@ -98,9 +98,11 @@ bool UnicodeCommands::exportUtf8()
     // An open document's own file is a document's Windows-1252 bytes, which the export
     // would replace while the document's window still counts its text as saved.
     const frmDocument *owner = nullptr;
-    for (const frmDocument *document : m_workspace.documents()) {
-        if (!owner && QFileInfo::exists(path) && isSameFile(document->filePath(), path))
-            owner = document;
+    if (QFileInfo::exists(path)) {
+        for (const frmDocument *document : m_workspace.documents()) {
+            if (!owner && isSameFile(document->filePath(), path))
+                owner = document;
+        }
     }
     if (owner ? !m_prompter.ask(
                     m_window,

@@ -93,9 +93,11 @@ bool DocumentFiles::save()
     // file that is there is replaced only when the user says so, and a file that a text
     // was converted from is named for what it loses.
     const ConvertedFile *source = nullptr;
-    for (frmDocument *document : m_workspace.documents()) {
-        if (QFileInfo::exists(path) && isSameFile(document->convertedFrom().path, path))
-            source = &document->convertedFrom();
+    if (QFileInfo::exists(path)) {
+        for (frmDocument *document : m_workspace.documents()) {
+            if (isSameFile(document->convertedFrom().path, path))
+                source = &document->convertedFrom();
+        }
     }
     if (source ? !m_prompter.ask(m_parent, convertedFileReplaceQuestion(*source), QStringLiteral("Replace"),
                                  QStringLiteral("Cancel"))
