@@ -2,9 +2,9 @@
 // Mirror effect.
 
 #include "cli/commands.h"
-#include "cli/linewidths.h"
 #include "cli/streams.h"
 #include "effects/linelayout.h"
+#include "render/linewidths.h"
 
 #include <cmath>
 #include <functional>

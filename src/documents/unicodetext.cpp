@@ -1,9 +1,9 @@
 #include "unicodetext.h"
 
-#include "app/prompter.h"
 #include "documents/documentwindow.h"
 #include "text/codec.h"
 #include "text/fileio.h"
+#include "widgets/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/editcommands.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
+#include "commands/editcommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/findbar.h"
 #include "text/codec.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QCheckBox>

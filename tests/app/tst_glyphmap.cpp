@@ -1,10 +1,10 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/glyphmapdock.h"
 #include "app/mainwindow.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
+#include "glyphmap/glyphmapdock.h"
 #include "text/glyphdata.h"
 
 #include <QLabel>

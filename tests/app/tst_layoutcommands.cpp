@@ -5,13 +5,13 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/layoutcommands.h"
-#include "cli/linewidths.h"
+#include "commands/layoutcommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/widthgutter.h"
 #include "effects/alignlinesdialog.h"
 #include "effects/linelayout.h"
+#include "render/linewidths.h"
 
 #include <QAction>
 #include <QComboBox>

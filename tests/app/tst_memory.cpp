@@ -3,10 +3,10 @@
 
 #include "app/mainwindow.h"
 #include "app/palettebar.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/projectfile.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,12 +7,12 @@
 #include "testmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "app/statusbar.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/unicodetext.h"
 #include "projects/projectfile.h"
+#include "widgets/prompter.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "testmain.h"
 
-#include "cli/linewidths.h"
-#include "cli/render.h"
 #include "effects/linelayout.h"
+#include "render/linewidths.h"
+#include "render/render.h"
 
 #include <QImage>
 

@@ -1,12 +1,12 @@
 #include "layoutcommands.h"
 
-#include "app/prompter.h"
-#include "cli/linewidths.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/widthgutter.h"
 #include "documents/workspace.h"
 #include "effects/alignlinesdialog.h"
+#include "render/linewidths.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -1,12 +1,12 @@
 #include "glyphmapdock.h"
 
-#include "app/glyphtip.h"
-#include "cli/render.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/workspace.h"
+#include "render/render.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
+#include "widgets/glyphtip.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "linewidths.h"
 
-#include "cli/layoutrules.h"
-#include "cli/render.h"
+#include "render/layoutrules.h"
+#include "render/render.h"
 #include "text/codec.h"
 #include "text/lines.h"
 
