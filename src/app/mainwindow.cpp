@@ -246,7 +246,10 @@ void frmMain::openRecentFile(const QString &path)
         m_memory.removeRecentFile(path);
         return;
     }
-    openDroppedFiles({path});
+    if (QFileInfo(path).suffix().compare(QLatin1String("mrp"), Qt::CaseInsensitive) == 0)
+        openDroppedFiles({path});
+    else if (frmDocument *document = m_documentFiles.openFile(path, DocumentFiles::Unreadable::NoWindow))
+        document->setWindowTitle(path); // a file that cannot be read opens nothing
 }
 
 void frmMain::rememberFile(const QString &path)

@@ -97,7 +97,7 @@ public:
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
     /// Loads a file into a new document window. A file that cannot be read leaves the
-    /// window empty and says why.
+    /// window empty and says why; a UTF-8 or UTF-16 file the user does not open makes none.
     void OpenFile(const QString &path) { m_documentFiles.openFile(path); }
 
     /// Opens files as they come from a drop or the command line: a macro project (*.mrp)
@@ -105,8 +105,9 @@ public:
     /// with its path, as Open does. A folder is not opened; a message says so.
     void openDroppedFiles(const QStringList &paths);
 
-    /// Opens a file of File > Recent Files as Open or Open a Macro Project would. A file
-    /// that is no longer there is named in a message and leaves the list.
+    /// Opens a file of File > Recent Files as Open or Open a Macro Project would, except that
+    /// a file that cannot be read opens nothing: it is named in a message, and a file that
+    /// is no longer there leaves the list.
     void openRecentFile(const QString &path);
 
     /// What the program keeps between runs: recent files, geometry, last folder.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -93,9 +94,28 @@ bool UnicodeCommands::exportUtf8()
         return false;
     const QString path = dialog.FileName;
     m_exportFilterIndex = dialog.FilterIndex == 2 ? 2 : 1;
-    if (!m_prompter.mayReplace(m_window, path))
-        return false;
     const LineEnd lineEnd = m_exportFilterIndex == 2 ? LineEnd::Lf : LineEnd::CrLf;
+    // An open document's own file is a document's Windows-1252 bytes, which the export
+    // would replace while the document's window still counts its text as saved.
+    const frmDocument *owner = nullptr;
+    if (QFileInfo::exists(path)) {
+        for (const frmDocument *document : m_workspace.documents()) {
+            if (!owner && isSameFile(document->filePath(), path))
+                owner = document;
+        }
+    }
+    if (owner ? !m_prompter.ask(
+                    m_window,
+                    QStringLiteral(
+                        "\"%1\" is the file of the open document \"%2\". Exporting writes UTF-8 text "
+                        "with %3 line ends over it: the file no longer holds the document's "
+                        "Windows-1252 bytes, though its window counts the text as saved.\n"
+                        "Do you want to replace it?")
+                        .arg(displayPath(path), owner->windowTitle(),
+                             lineEnd == LineEnd::Lf ? QStringLiteral("LF") : QStringLiteral("CR LF")),
+                    QStringLiteral("Replace"), QStringLiteral("Cancel"))
+              : !m_prompter.mayReplace(m_window, path))
+        return false;
     QString error;
     if (!writeWholeFile(path, utf8ExportText(editor->Text(), lineEnd), &error)) {
         m_prompter.message(m_window, error, Prompter::Icon::Warning);

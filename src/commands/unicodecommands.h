@@ -29,8 +29,9 @@ public:
     void addToEditMenu(QMenu *edit, QWidget *holder);
 
     /// Export as UTF-8: asks for a name and the line ends, and for leave to replace a file
-    /// that is there, and writes the active document's text as UTF-8. The document and its
-    /// file stay as they are. True when it wrote.
+    /// that is there (saying so when it is an open document's own file), and writes the
+    /// active document's text as UTF-8. The document and its file stay as they are. True
+    /// when it wrote.
     bool exportUtf8();
 
     /// Copy for Chat: the selection, or the whole text when nothing is selected, onto the

@@ -10,6 +10,7 @@ namespace glyphsmith {
 struct CommonDialog;
 class Prompter;
 class Workspace;
+class frmDocument;
 
 /// The document file commands: Open asks for a file and loads it into a new document
 /// window, Save asks for a name and writes the active document there, as its text and
@@ -24,12 +25,20 @@ public:
     /// its path.
     void open();
 
-    /// Loads a file into a new document window. A file that cannot be read leaves the
-    /// window empty and says why.
-    void openFile(const QString &path);
+    /// What a file that cannot be read gets: Open, drops and the command line give it its
+    /// window, empty; Recent Files opens nothing.
+    enum class Unreadable { EmptyWindow, NoWindow };
+
+    /// Loads a file into a new document window and returns the window. A UTF-8 or UTF-16
+    /// file is converted or opened as it is, as the user answers, or not opened when the
+    /// user cancels. A file that cannot be read is named in a message and gets an empty
+    /// window or none, as `unreadable` says. Null when no window was made.
+    frmDocument *openFile(const QString &path, Unreadable unreadable = Unreadable::EmptyWindow);
 
     /// File > Save: asks for a name, and for leave to replace a file that is there, and
-    /// writes the active document. True when it wrote.
+    /// writes the active document. For a text converted from a UTF-8 or UTF-16 file it
+    /// proposes the file's name as a macro's, and before writing over that file it says
+    /// what would be lost. True when it wrote.
     bool save();
 
     /// Writes the active document's text and CR LF to `path`. False, after saying why,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/unicodefile.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +10,15 @@
 namespace glyphsmith {
 
 class DocumentEditor;
+
+/// A UTF-8 or UTF-16 file that a document's text was converted from: its bytes are not
+/// what Save writes, and the characters that best fit replaced are not in the text.
+struct ConvertedFile
+{
+    QString path; ///< empty: the text was not converted from a file
+    unicodefile::Form form = unicodefile::Form::None;
+    qsizetype replaced = 0; ///< characters that best fit replaced
+};
 
 /// A document window: a child of the main window's workspace whose only control is
 /// the text box `rtfText`, covering the whole window.
@@ -31,6 +42,10 @@ public:
     QString filePath() const { return m_filePath; }
     void setFilePath(const QString &path) { m_filePath = path; }
 
+    /// The file this text was converted from, kept until a save writes over that file.
+    const ConvertedFile &convertedFrom() const { return m_convertedFrom; }
+    void setConvertedFrom(const ConvertedFile &file) { m_convertedFrom = file; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -38,6 +53,7 @@ private:
     DocumentEditor *m_rtfText;
     std::function<bool(frmDocument *)> m_closeQuestion;
     QString m_filePath;
+    ConvertedFile m_convertedFrom;
 };
 
 } // namespace glyphsmith

@@ -336,9 +336,11 @@ void RecoveryKeeper::offerRecovery()
                        "the next start.")
             .arg(QString::fromUtf8(kProgramTitle), count, named.join(QLatin1Char('\n')));
     enum { Restore, Later, Discard };
-    int answer = m_prompter.choose(
-        m_parent, text, {QStringLiteral("Restore"), QStringLiteral("Later"), QStringLiteral("Discard")},
-        Restore, Later);
+    qsizetype answer = m_prompter.choose(
+        m_parent, {text,
+                   {QStringLiteral("Restore"), QStringLiteral("Later"), QStringLiteral("Discard")},
+                   Restore,
+                   Later});
     if (answer == Discard && !m_prompter.ask(m_parent,
                                              QStringLiteral("Delete %1 unsaved %2 for good?")
                                                  .arg(captions.size())

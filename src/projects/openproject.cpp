@@ -41,36 +41,50 @@ QString unreadableMessage(const QStringList &errors)
     return text;
 }
 
-// Asks once for all the macros that are UTF-8 or UTF-16 files, opened as their bytes are,
-// and converts them all when the user says so.
-void offerUnicodeConversion(const OpenProjectContext &context, const QString &path,
-                            const QList<QPointer<frmDocument>> &documents)
+// Asks once for all the macros that are UTF-8 or UTF-16 files, opened as their bytes are:
+// Convert converts them all, Open as Is leaves them, Cancel closes their windows (they hold
+// the file's text, unchanged, and close without a question). Returns how many it closed.
+qsizetype offerUnicodeConversion(const OpenProjectContext &context, const QString &path,
+                                 const QList<QPointer<frmDocument>> &documents)
 {
-    QList<std::pair<QPointer<frmDocument>, QByteArray>> conversions;
-    qsizetype fitted = 0;
-    qsizetype unknown = 0;
+    QList<std::pair<QPointer<frmDocument>, UnicodeFileText>> conversions;
+    BestFit all;
     for (const QPointer<frmDocument> &document : documents) {
         if (!document)
             continue;
         UnicodeFileText file = examineUnicodeFile(document->rtfText()->Text());
-        fitted += file.fitted;
-        unknown += file.unknown;
-        conversions.append({document, std::move(file.converted)});
+        all.addReplacements(file.fit);
+        conversions.append({document, std::move(file)});
     }
     if (conversions.isEmpty())
-        return;
+        return 0;
     const QString subject =
         conversions.size() == 1
             ? QStringLiteral("1 macro of \"%1\" is a UTF-8 or UTF-16 file.").arg(displayPath(path))
             : QStringLiteral("%1 macros of \"%2\" are UTF-8 or UTF-16 files.")
                   .arg(conversions.size())
                   .arg(displayPath(path));
-    if (!askToConvertUnicode(context.prompter, context.parent, subject, fitted, unknown))
-        return;
-    for (const auto &[document, bytes] : conversions) {
-        if (document)
-            document->rtfText()->setText(bytes);
+    switch (askToConvertUnicode(context.prompter, context.parent, subject, all)) {
+    case UnicodeAnswer::Convert:
+        for (const auto &[document, file] : conversions) {
+            if (!document)
+                continue;
+            const QString source = document->filePath();
+            document->rtfText()->setText(file.fit.bytes);
+            document->setConvertedFrom({source, file.form, file.fit.fitted + file.fit.unknown});
+        }
+        return 0;
+    case UnicodeAnswer::OpenAsIs:
+        return 0;
+    case UnicodeAnswer::Cancel:
+        break;
     }
+    qsizetype closed = 0;
+    for (const auto &[document, file] : conversions) {
+        if (document && document->parentWidget() && document->parentWidget()->close())
+            ++closed;
+    }
+    return closed;
 }
 
 } // namespace
@@ -154,6 +168,7 @@ bool openMacroProjectFile(const OpenProjectContext &context, const QString &path
     }
     QStringList unreadable;
     QList<QPointer<frmDocument>> unicodeDocuments;
+    qsizetype opened = 0;
     for (int from = 0; from < total;) {
         const int to = qMin(total, from + run);
         bool spent = false;
@@ -167,11 +182,13 @@ bool openMacroProjectFile(const OpenProjectContext &context, const QString &path
                     spent = true; // the document counter is spent
                     break;
                 }
+                ++opened;
                 document->setWindowTitle(entry);
                 QByteArray text;
                 QString error;
                 if (readDocumentFile(entry, &text, &error)) {
                     document->rtfText()->setText(text);
+                    document->setFilePath(entry);
                     if (unicodefile::detect(text) != unicodefile::Form::None)
                         unicodeDocuments.append(document);
                 } else {
@@ -189,10 +206,12 @@ bool openMacroProjectFile(const OpenProjectContext &context, const QString &path
         }
     }
     progress.reset();
-    offerUnicodeConversion(context, path, unicodeDocuments);
+    // Cancel at the question closes the project's UTF-8 and UTF-16 macros; when they were
+    // all it had, nothing of it was opened.
+    const qsizetype closed = offerUnicodeConversion(context, path, unicodeDocuments);
     if (!unreadable.isEmpty())
         prompter.message(parent, unreadableMessage(unreadable), Prompter::Icon::Warning);
-    return true;
+    return closed == 0 || opened > closed;
 }
 
 } // namespace glyphsmith

@@ -30,8 +30,10 @@ struct OpenProjectContext
 bool openMacroProject(const OpenProjectContext &context);
 
 /// Opens the macros of the project file at `path` as Open a Macro Project does once a
-/// file is chosen; a dropped project comes this way. True when the project was read and
-/// its macros opened; false when it could not be read or the user said no.
+/// file is chosen; a dropped project comes this way. Its macros that are UTF-8 or UTF-16
+/// files bring one question: Convert, Open as Is, or Cancel, which opens none of them.
+/// True when the project was read and a window of it stays open; false when it could not
+/// be read or the user said no.
 bool openMacroProjectFile(const OpenProjectContext &context, const QString &path);
 
 } // namespace glyphsmith

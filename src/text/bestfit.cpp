@@ -59,12 +59,15 @@ struct ConverterCloser
 class Fitter
 {
 public:
-    Fit fitCluster(QStringView cluster, char32_t base, bool hasMarks)
+    // `fresh` is cleared for a code point without marks met before in this text.
+    Fit fitCluster(QStringView cluster, char32_t base, bool hasMarks, bool *fresh)
     {
         if (!hasMarks) {
             const auto known = m_single.constFind(base);
-            if (known != m_single.cend())
+            if (known != m_single.cend()) {
+                *fresh = false;
                 return *known;
+            }
             Fit fit = work(cluster, base, false);
             m_single.insert(base, fit);
             return fit;
@@ -209,7 +212,32 @@ private:
     qint64 m_work = 0;
 };
 
+// Keeps a replaced character among the examples when it is new and there is room; a new
+// one beyond the room is only noted. At most kMaxExamples comparisons a character.
+void noteExample(BestFit &fit, QStringView character, const QByteArray &bytes)
+{
+    if (fit.moreExamples && fit.examples.size() == BestFit::kMaxExamples)
+        return;
+    for (const BestFit::Example &example : std::as_const(fit.examples)) {
+        if (example.character == character)
+            return;
+    }
+    if (fit.examples.size() < BestFit::kMaxExamples)
+        fit.examples.append({character.toString(), bytes});
+    else
+        fit.moreExamples = true;
+}
+
 } // namespace
+
+void BestFit::addReplacements(const BestFit &other)
+{
+    fitted += other.fitted;
+    unknown += other.unknown;
+    for (const Example &example : other.examples)
+        noteExample(*this, example.character, example.bytes);
+    moreExamples = moreExamples || other.moreExamples;
+}
 
 BestFit bestFitEncode(QStringView text)
 {
@@ -258,16 +286,19 @@ BestFit bestFitEncode(QStringView text)
             }
         }
         const bool hasMarks = end > i + length;
-        Fit fit = fitter.fitCluster(text.sliced(i, taken - i), base, hasMarks);
+        bool fresh = true;
+        Fit fit = fitter.fitCluster(text.sliced(i, taken - i), base, hasMarks, &fresh);
         if (taken < end && fit.kind == Kind::Kept)
             fit.kind = Kind::Fitted; // marks were left out
         room(fit.bytes.size());
         std::memcpy(dst + o, fit.bytes.constData(), size_t(fit.bytes.size()));
         o += fit.bytes.size();
-        if (fit.kind == Kind::Fitted)
-            ++result.fitted;
-        else if (fit.kind == Kind::Unknown)
-            ++result.unknown;
+        if (fit.kind != Kind::Kept) {
+            ++(fit.kind == Kind::Fitted ? result.fitted : result.unknown);
+            // A code point met before is among the examples already, or there was no room.
+            if (fresh)
+                noteExample(result, text.sliced(i, taken - i), fit.bytes);
+        }
         i = end;
     }
     out.truncate(o);

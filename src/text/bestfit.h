@@ -4,6 +4,8 @@
 // becomes its nearest Windows-1252 form where one exists, and "?" only where none does.
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QStringView>
 
 namespace glyphsmith {
@@ -17,12 +19,26 @@ namespace glyphsmith {
 /// linear in its length instead of its square.
 struct BestFit
 {
+    /// A character that was replaced and the bytes it became.
+    struct Example
+    {
+        QString character;
+        QByteArray bytes;
+    };
+    /// How many different replaced characters `examples` keeps.
+    static constexpr qsizetype kMaxExamples = 10;
+
     QByteArray bytes;
-    qsizetype fitted = 0;  ///< characters replaced by a substitute of one or more bytes
-    qsizetype unknown = 0; ///< characters that became "?"
+    qsizetype fitted = 0;      ///< characters replaced by a substitute of one or more bytes
+    qsizetype unknown = 0;     ///< characters that became "?"
+    QList<Example> examples;   ///< the first different characters replaced, in the order met
+    bool moreExamples = false; ///< other characters than those of `examples` were replaced too
     /// The work of the normalisations done: the square of the length of each piece of text
     /// normalised, which bounds the reordering of its marks.
     qint64 normalizationWork = 0;
+
+    /// Adds the counts and the examples of another text's fit (not its bytes).
+    void addReplacements(const BestFit &other);
 };
 
 /// The most combining marks that one character takes.

@@ -26,6 +26,23 @@ QString displayPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+bool isSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    // One file under two names, hard links included, is one device and inode.
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 bool readWholeDevice(QIODevice &device, QByteArray *data, QString *error)
 {
     QByteArray bytes = device.readAll();

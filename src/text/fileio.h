@@ -62,4 +62,8 @@ bool writeWholeFile(const QString &path, QByteArrayView data, QString *error);
 /// The file name as it appears in messages, with the system's separators.
 QString displayPath(const QString &path);
 
+/// True when the two names lead to one file: through symbolic links, other hard links and
+/// relative names; where nothing is, when they are the same absolute name.
+bool isSameFile(const QString &a, const QString &b);
+
 } // namespace glyphsmith

@@ -96,9 +96,9 @@ bool Prompter::mayReplace(QWidget *parent, const QString &path)
                QStringLiteral("Replace"), QStringLiteral("Cancel"));
 }
 
-int Prompter::choose(QWidget *, const QString &, const QStringList &, int, int escapeAnswer)
+qsizetype Prompter::choose(QWidget *, const Question &question)
 {
-    return escapeAnswer;
+    return question.escape;
 }
 
 bool Prompter::showDialog(QDialog &dialog)
@@ -141,20 +141,22 @@ bool WidgetPrompter::askUsuallyYes(QWidget *parent, const QString &text, const Q
     return askWithBox(parent, text, yes, no, true);
 }
 
-int WidgetPrompter::choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
-                           int escapeAnswer)
+qsizetype WidgetPrompter::choose(QWidget *parent, const Question &question)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), text, QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle), question.text,
+                    QMessageBox::NoButton, parent);
     QList<QPushButton *> buttons;
-    for (qsizetype i = 0; i < answers.size(); ++i)
-        buttons.append(
-            box.addButton(answers[i], i == escapeAnswer ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
-    box.setDefaultButton(buttons.value(enterAnswer));
-    box.setEscapeButton(buttons.value(escapeAnswer));
+    for (qsizetype i = 0; i < question.answers.size(); ++i) {
+        buttons.append(box.addButton(question.answers[i], i == question.escape ? QMessageBox::RejectRole
+                                                                               : QMessageBox::AcceptRole));
+    }
+    if (question.enter >= 0 && question.enter < buttons.size())
+        box.setDefaultButton(buttons[question.enter]);
+    if (question.escape >= 0 && question.escape < buttons.size())
+        box.setEscapeButton(buttons[question.escape]);
     box.exec();
-    const qsizetype chosen = buttons.indexOf(box.clickedButton());
-    return chosen >= 0 ? int(chosen) : escapeAnswer;
+    const qsizetype clicked = buttons.indexOf(box.clickedButton());
+    return clicked >= 0 ? clicked : question.escape;
 }
 
 bool ScriptedPrompter::answer(DialogKind kind, CommonDialog &dialog)
@@ -188,28 +190,38 @@ Prompter::SaveChoice ScriptedPrompter::askToSave(QWidget *, const QString &docum
     return saveAnswers.isEmpty() ? SaveChoice::Cancel : saveAnswers.takeFirst();
 }
 
-bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &yes, const QString &no)
+bool ScriptedPrompter::answerYesNo(const Question &question)
 {
-    asked.append({text, {yes, no}, 1, 1});
-    questions.append(text);
+    questions.append(question.text);
+    asked.append(question);
     return !askAnswers.isEmpty() && askAnswers.takeFirst();
 }
 
-bool ScriptedPrompter::askUsuallyYes(QWidget *parent, const QString &text, const QString &yes,
-                                     const QString &no)
+bool ScriptedPrompter::ask(QWidget *, const QString &text, const QString &yes, const QString &no)
 {
-    const bool answer = ask(parent, text, yes, no);
-    asked.last().enterAnswer = 0;
-    return answer;
+    return answerYesNo({text, {yes, no}, 1, 1});
 }
 
-int ScriptedPrompter::choose(QWidget *, const QString &text, const QStringList &answers, int enterAnswer,
-                             int escapeAnswer)
+bool ScriptedPrompter::askUsuallyYes(QWidget *, const QString &text, const QString &yes, const QString &no)
 {
-    asked.append({text, answers, enterAnswer, escapeAnswer});
-    questions.append(text);
-    const int answer = chooseAnswers.isEmpty() ? kEscape : chooseAnswers.takeFirst();
-    return answer == kEnter ? enterAnswer : answer == kEscape ? escapeAnswer : answer;
+    return answerYesNo({text, {yes, no}, 0, 1});
+}
+
+qsizetype ScriptedPrompter::choose(QWidget *, const Question &question)
+{
+    questions.append(question.text);
+    asked.append(question);
+    if (chooseAnswers.isEmpty())
+        return question.escape;
+    const QString answer = chooseAnswers.takeFirst();
+    if (answer == kEnter)
+        return question.enter;
+    if (answer == kEscape)
+        return question.escape;
+    const qsizetype index = question.answers.indexOf(answer);
+    if (index < 0)
+        qWarning("\"%s\" is not an answer of the question asked", qPrintable(answer));
+    return index >= 0 ? index : question.escape;
 }
 
 } // namespace glyphsmith

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +19,15 @@ class Prompter
 public:
     enum class Icon { None, Warning };
     enum class SaveChoice { Save, Discard, Cancel };
+
+    /// A question and its answers as the user sees them.
+    struct Question
+    {
+        QString text;
+        QStringList answers;  ///< the buttons, in order
+        qsizetype enter = 0;  ///< the answer that Enter takes
+        qsizetype escape = 0; ///< the answer that Escape, and closing the box, take
+    };
 
     virtual ~Prompter() = default;
 
@@ -47,11 +55,9 @@ public:
         return ask(parent, text, yes, no);
     }
 
-    /// A question with several answers (`answers`, the buttons from left to right): the index
-    /// of the one taken. Enter takes `enterAnswer`; Escape and closing the box take
-    /// `escapeAnswer`, which is also the answer of a prompter that cannot ask.
-    virtual int choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
-                       int escapeAnswer);
+    /// Asks a question with any number of answers; returns the index of the answer taken,
+    /// the Escape answer for a prompter that cannot ask.
+    virtual qsizetype choose(QWidget *parent, const Question &question);
 
     /// Shows one of the program's own dialogs modally: true when it was accepted.
     virtual bool showDialog(QDialog &dialog);
@@ -71,8 +77,7 @@ public:
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
     bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
-    int choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
-               int escapeAnswer) override;
+    qsizetype choose(QWidget *parent, const Question &question) override;
 };
 
 /// Scripted answers for tests; records what was asked and shown.
@@ -99,24 +104,15 @@ public:
     QList<ShownMessage> messages;  ///< every message shown
     QStringList saveQuestions;     ///< the document names asked about
     QList<bool> askAnswers;        ///< next answers of two-answer questions (no when none)
-    QStringList questions;         ///< the two-answer questions asked
+    QStringList questions;         ///< the texts of the questions asked (ask, askUsuallyYes, choose)
+    QList<Question> asked;         ///< the same questions with their answers and Enter and Escape answers
+    QStringList chooseAnswers;     ///< next answers of choose, by caption (the Escape answer when none)
+    /// Answers of choose that take what Enter or Escape takes, whatever its caption.
+    static inline const QString kEnter = QStringLiteral("<Enter>");
+    static inline const QString kEscape = QStringLiteral("<Escape>");
     /// Fills in and answers the program's own dialogs (cancel when not set).
     std::function<bool(QDialog &)> dialogAnswer;
     QStringList shownDialogs; ///< the object names of the program's own dialogs shown
-
-    /// A question with its answers, and those that Enter and Escape take (indexes into answers).
-    struct AskedQuestion
-    {
-        QString text;
-        QStringList answers;
-        int enterAnswer;
-        int escapeAnswer;
-    };
-    QList<AskedQuestion> asked; ///< every question of ask, askUsuallyYes and choose
-    /// Next answers of choose: an index into its answers, or kEnter or kEscape (Escape when none).
-    QList<int> chooseAnswers;
-    static constexpr int kEnter = -1;
-    static constexpr int kEscape = -2;
 
     bool showOpen(QWidget *parent, CommonDialog &dialog) override;
     bool showSave(QWidget *parent, CommonDialog &dialog) override;
@@ -124,11 +120,11 @@ public:
     SaveChoice askToSave(QWidget *parent, const QString &documentName) override;
     bool ask(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
     bool askUsuallyYes(QWidget *parent, const QString &text, const QString &yes, const QString &no) override;
-    int choose(QWidget *parent, const QString &text, const QStringList &answers, int enterAnswer,
-               int escapeAnswer) override;
+    qsizetype choose(QWidget *parent, const Question &question) override;
     bool showDialog(QDialog &dialog) override;
 
 private:
+    bool answerYesNo(const Question &question);
     bool answer(DialogKind kind, CommonDialog &dialog);
 };
 

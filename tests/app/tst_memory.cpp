@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace glyphsmith;
 using glyphsmith::testing::captions;
 using glyphsmith::testing::readFile;
@@ -166,6 +168,46 @@ private Q_SLOTS:
                  qPrintable(prompter.messages[0].text));
         QCOMPARE(main->documents().size(), windows);
         QCOMPARE(main->memory().recentFiles(), QStringList{kept});
+    }
+
+    // A file that is there but cannot be opened as a document opens nothing: no window,
+    // one message naming it and the reason.
+    void aRefusedFileOpensNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe") << "pipe"
+                                << "a device or a pipe, not a file";
+        QTest::newRow("a folder") << "folder"
+                                  << "a folder, not a file";
+        QTest::newRow("a file over the limit") << "large"
+                                               << "64 MB";
+    }
+    void aRefusedFileOpensNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath(kind + QStringLiteral(".gly"));
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile large(path); // sparse: no disk is spent
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize((qint64(64) << 20) + 1));
+        }
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        main->memory().addRecentFile(path);
+        QCOMPARE(recentEntries(*main).size(), 2); // the user opens the menu: the file and Clear
+        action(*main, QStringLiteral("mnuFileRecent1"))->trigger();
+        QCOMPARE(captions(*main), QStringList{QStringLiteral("Macro 1")});
+        QCOMPARE(main->DocumentCount(), 1);
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].text.contains(path) && prompter.messages[0].text.contains(reason),
+                 qPrintable(prompter.messages[0].text));
+        QCOMPARE(prompter.messages[0].icon, Prompter::Icon::Warning);
     }
 
     void theWindowComesBackAsTheUserLeftIt()

@@ -54,7 +54,7 @@ private Q_SLOTS:
         prompter.fileAnswers << file << path("saved.gly");
         // A Unicode file is opened as its bytes are; each row saves over the file of the row before.
         if (unicodefile::detect(bytes) != unicodefile::Form::None)
-            prompter.askAnswers << false;
+            prompter.chooseAnswers << QStringLiteral("Open as Is");
         prompter.askAnswers << true;
         main.mnuFileOpen_Click();
         QVERIFY(main.activeDocument());

@@ -124,18 +124,19 @@ private Q_SLOTS:
     // deliberate Delete removes them. The session goes only with its documents.
     void theQuestion_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("deleteForGood");
         QTest::addColumn<bool>("restored");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("Enter") << int(ScriptedPrompter::kEnter) << false << true << false;
-        QTest::newRow("Escape") << int(ScriptedPrompter::kEscape) << false << false << true;
-        QTest::newRow("Discard, then the usual answer") << 2 << false << false << true;
-        QTest::newRow("Discard, then Delete") << 2 << true << false << false;
+        QTest::newRow("Enter") << ScriptedPrompter::kEnter << false << true << false;
+        QTest::newRow("Escape") << ScriptedPrompter::kEscape << false << false << true;
+        QTest::newRow("Discard, then the usual answer")
+            << QStringLiteral("Discard") << false << false << true;
+        QTest::newRow("Discard, then Delete") << QStringLiteral("Discard") << true << false << false;
     }
     void theQuestion()
     {
-        QFETCH(int, answer);
+        QFETCH(QString, answer);
         QFETCH(bool, deleteForGood);
         QFETCH(bool, restored);
         QFETCH(bool, kept);
@@ -153,19 +154,19 @@ private Q_SLOTS:
         prompter.askAnswers = {deleteForGood};
         auto main = startMain(prompter);
         QVERIFY(prompter.asked.size() >= 1);
-        const ScriptedPrompter::AskedQuestion question = prompter.asked[0];
+        const Prompter::Question question = prompter.asked[0];
         QVERIFY2(question.text.contains("2 documents with unsaved changes can be restored:\n\nMacro 3\n"
                                         "/tmp/a\nb.gly\n"),
                  qPrintable(question.text));
         QCOMPARE(question.answers, (QStringList{"Restore", "Later", "Discard"}));
-        QCOMPARE(question.answers[question.enterAnswer], QStringLiteral("Restore"));
-        QCOMPARE(question.answers[question.escapeAnswer], QStringLiteral("Later"));
-        if (answer == 2) {
+        QCOMPARE(question.answers[question.enter], QStringLiteral("Restore"));
+        QCOMPARE(question.answers[question.escape], QStringLiteral("Later"));
+        if (answer == QLatin1String("Discard")) {
             QCOMPARE(prompter.asked.size(), 2);
-            const ScriptedPrompter::AskedQuestion again = prompter.asked[1];
+            const Prompter::Question again = prompter.asked[1];
             QCOMPARE(again.text, QStringLiteral("Delete 2 unsaved documents for good?"));
-            QCOMPARE(again.answers[again.enterAnswer], QStringLiteral("Keep"));
-            QCOMPARE(again.answers[again.escapeAnswer], QStringLiteral("Keep"));
+            QCOMPARE(again.answers[again.enter], QStringLiteral("Keep"));
+            QCOMPARE(again.answers[again.escape], QStringLiteral("Keep"));
         } else {
             QCOMPARE(prompter.asked.size(), 1);
         }

@@ -148,18 +148,30 @@ private Q_SLOTS:
         QCOMPARE(viaUtf8.bytes, all);
     }
 
+    // The examples are the first different characters replaced, each with its bytes, ten at most.
     void mixedText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("fitted");
         QTest::addColumn<int>("unknown");
+        QTest::addColumn<QStringList>("examples");
+        QTest::addColumn<bool>("more");
         QTest::newRow("a box") << QStringLiteral(
                                       "\u250C\u2500\u2500\u2510\n\u2502hi\u2502\n\u2514\u2500\u2500\u2518")
-                               << QByteArray("+--+\n\xA6hi\xA6\n+--+") << 10 << 0;
+                               << QByteArray("+--+\n\xA6hi\xA6\n+--+") << 10 << 0
+                               << QStringList{"\u250C +",      "\u2500 -", "\u2510 +",
+                                              "\u2502 \u00A6", "\u2514 +", "\u2518 +"}
+                               << false;
         QTest::newRow("marks, pairs and plain text")
             << QStringLiteral("na\u0303o \U0001F600 \u2192 x\u0301\u0302!") << QByteArray("n\xE3o ? -> x!")
-            << 2 << 1;
+            << 2 << 1 << QStringList{"\U0001F600 ?", "\u2192 ->", "x\u0301\u0302 x"} << false;
+        QTest::newRow("more than ten different")
+            << QStringLiteral("\u2460\u2461\u2462\u2463\u2464\u2465\u2466\u2467\u2468\u2460\u2469\u246A")
+            << QByteArray("123456789110") + "11" << 12 << 0
+            << QStringList{"\u2460 1", "\u2461 2", "\u2462 3", "\u2463 4", "\u2464 5",
+                           "\u2465 6", "\u2466 7", "\u2467 8", "\u2468 9", "\u2469 10"}
+            << true;
     }
     void mixedText()
     {
@@ -167,10 +179,29 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, fitted);
         QFETCH(int, unknown);
+        QFETCH(QStringList, examples);
+        QFETCH(bool, more);
         const BestFit fit = bestFitEncode(text);
         QCOMPARE(fit.bytes, bytes);
         QCOMPARE(fit.fitted, fitted);
         QCOMPARE(fit.unknown, unknown);
+        QStringList shown;
+        for (const BestFit::Example &example : fit.examples)
+            shown.append(example.character + QLatin1Char(' ') + cp1252::decode(example.bytes));
+        QCOMPARE(shown, examples);
+        QCOMPARE(fit.moreExamples, more);
+    }
+
+    // The replacements of several texts add up, each different character named once.
+    void replacementsAddUp()
+    {
+        BestFit all = bestFitEncode(QStringLiteral("\u2500\u2502"));
+        all.addReplacements(bestFitEncode(QStringLiteral("\u2502\U0001F600")));
+        QCOMPARE(all.fitted, 3);
+        QCOMPARE(all.unknown, 1);
+        QCOMPARE(all.examples.size(), 3);
+        QCOMPARE(all.examples.last().character, QStringLiteral("\U0001F600"));
+        QVERIFY(!all.moreExamples);
     }
 
     // A long run of marks: the character takes the first kMaxMarks of them and the rest
