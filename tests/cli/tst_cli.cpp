@@ -722,6 +722,11 @@ void TestCli::unicodeRoundTrips()
     const Result fitted =
         runCli({"--encoding", "utf-8", "render", "-o", "-"}, "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90");
     const Result plain = runCli({"render", "-o", "-"}, "+-+");
+    // A middle dot is as wide as a period in the document font, as in Arial.
+    r = runCli({"width"}, QByteArray(40, '\xB7') + "\r\n" + QByteArray(40, '.'));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("144\n144\n"));
+
     QCOMPARE(fitted.exitCode, 0);
     QVERIFY(fitted.out.startsWith("\x89PNG"));
     QCOMPARE(fitted.out, plain.out);

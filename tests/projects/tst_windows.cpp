@@ -3,6 +3,7 @@
 #include "app/filecontrols.h"
 #include "app/mainwindow.h"
 #include "app/prompter.h"
+#include "cli/documentfont.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/makeprojectwindow.h"
@@ -653,7 +654,7 @@ private Q_SLOTS:
         QCOMPARE(form.Text2->text(), QStringLiteral("0"));
         QVERIFY(form.Text1->toPlainText().isEmpty());
         QVERIFY(form.Text1->isReadOnly());
-        QCOMPARE(form.Text1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form.Text1->font().family(), documentFontFamily());
         QCOMPARE(form.Text1->font().pointSizeF(), 9.75);
         QCOMPARE(form.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(form.windowFlags().testFlag(Qt::Tool));
