@@ -1,6 +1,6 @@
 #include "splashwindow.h"
 
-#include "cli/documentfont.h"
+#include "render/documentfont.h"
 #include "text/codec.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "documenteditor.h"
 
-#include "cli/documentfont.h"
+#include "render/documentfont.h"
 #include "text/bestfit.h"
 #include "text/codec.h"
 
@@ -209,8 +209,8 @@ QByteArrayView DocumentEditor::storedText() const
     const qsizetype length = SendScintilla(SCI_GETLENGTH);
     if (length == 0)
         return {};
-    const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return QByteArrayView(data, length);
+    const auto *buffer = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(buffer, length);
 }
 
 void DocumentEditor::copyUtf8Text(QByteArray *into) const

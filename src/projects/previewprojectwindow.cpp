@@ -1,13 +1,13 @@
 #include "previewprojectwindow.h"
 
-#include "app/listbox.h"
-#include "app/prompter.h"
-#include "app/toolwindow.h"
-#include "cli/documentfont.h"
 #include "documents/documentfile.h"
 #include "projects/projectfile.h"
+#include "render/documentfont.h"
 #include "text/codec.h"
 #include "text/programtext.h"
+#include "widgets/listbox.h"
+#include "widgets/prompter.h"
+#include "widgets/toolwindow.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 
 #include "testmain.h"
 
-#include "cli/linewidths.h"
-#include "cli/render.h"
 #include "documents/documenteditor.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
+#include "render/linewidths.h"
+#include "render/render.h"
 
 #include <QImage>
 

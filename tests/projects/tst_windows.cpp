@@ -1,15 +1,15 @@
 #include "testmain.h"
 
-#include "app/filecontrols.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
-#include "cli/documentfont.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/makeprojectwindow.h"
 #include "projects/previewprojectwindow.h"
+#include "render/documentfont.h"
 #include "text/codec.h"
 #include "text/programtext.h"
+#include "widgets/filecontrols.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QCoreApplication>

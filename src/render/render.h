@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/documentfont.h"
+#include "render/documentfont.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
