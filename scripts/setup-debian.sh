@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libqscintilla2-qt6-dev libicu-dev
-  fonts-liberation fontconfig
+  fonts-liberation fonts-liberation2 fontconfig
   libbenchmark-dev hyperfine locales
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev clang-format

@@ -2,6 +2,7 @@
 
 #include "app/palette.h"
 #include "app/scratchtext.h"
+#include "render/documentfont.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
 #include "widgets/glyphtip.h"
@@ -109,8 +110,7 @@ PaletteBar::PaletteBar(QWidget *parent) : QToolBar(parent)
 
     m_List1 = new ListBox(holder);
     m_List1->setObjectName(QStringLiteral("List1"));
-    QFont paletteFont(QStringLiteral("Arial"));
-    paletteFont.setPointSize(9);
+    const QFont paletteFont = documentFont(9);
     m_List1->setFont(paletteFont);
     m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_List1->setSortingEnabled(false);

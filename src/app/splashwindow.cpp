@@ -1,5 +1,6 @@
 #include "splashwindow.h"
 
+#include "render/documentfont.h"
 #include "text/codec.h"
 
 #include <QGuiApplication>
@@ -38,9 +39,7 @@ void frmSplash::paintEvent(QPaintEvent *)
     sky.setColorAt(1, QColor(0x30, 0x10, 0x40));
     p.fillRect(rect(), sky);
 
-    QFont art(QStringLiteral("Arial"));
-    art.setPointSize(10);
-    p.setFont(art);
+    p.setFont(documentFont(10));
     p.setPen(QColor(0x90, 0xA0, 0xFF));
     const QString border = cp1252::decode(QByteArrayView(kBorder)).repeated(4);
     p.drawText(QRect(8, 6, kWidth - 16, 20), Qt::AlignLeft | Qt::AlignVCenter, border);
@@ -50,8 +49,7 @@ void frmSplash::paintEvent(QPaintEvent *)
     p.setPen(QColor(0xFF, 0xC0, 0x60));
     p.drawText(QRect(0, 48, kWidth, 24), Qt::AlignCenter, wave + QStringLiteral("  ") + wave);
 
-    QFont title(QStringLiteral("Arial"));
-    title.setPointSize(34);
+    QFont title = documentFont(34);
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0, 0, 0, 120));
@@ -59,17 +57,13 @@ void frmSplash::paintEvent(QPaintEvent *)
     p.setPen(Qt::white);
     p.drawText(QRect(0, 80, kWidth, 60), Qt::AlignCenter, QStringLiteral("Glyphsmith"));
 
-    QFont sub(QStringLiteral("Arial"));
-    sub.setPointSize(18);
-    p.setFont(sub);
+    p.setFont(documentFont(18));
     p.setPen(QColor(0xFF, 0xC0, 0x60));
     p.drawText(QRect(0, 140, kWidth, 34), Qt::AlignCenter, QStringLiteral("\u00B2\u00B7\u00BA"));
 
     p.drawText(QRect(0, 178, kWidth, 24), Qt::AlignCenter, wave + QStringLiteral("  ") + wave);
 
-    QFont version(QStringLiteral("Arial"));
-    version.setPointSize(11);
-    p.setFont(version);
+    p.setFont(documentFont(11));
     p.setPen(QColor(0xC0, 0xC8, 0xFF));
     p.drawText(QRect(0, 212, kWidth, 22), Qt::AlignCenter, QStringLiteral("version 2.0"));
 }

@@ -12,10 +12,10 @@ const Command kCommands[] = {
      "Apply an effect to a text",
      "Applies an effect to the whole text and prints the result.",
      {{"EFFECT",
-       "flip (mirror every line), compress (fill the spaces beside strokes with "
-       "punctuation), flame (put the flame picture above the text) or mirror (turn the\n"
-       "picture into its mirror image: lines padded with spaces to the widest, measured in\n"
-       "pixels of the document font at --font-size, then reversed with ( ) [ ] { } < > / \\\n"
+       "flip (reverse the characters of every line), compress (fill the spaces beside strokes "
+       "with punctuation), flame (put the flame picture above the text) or mirror (turn the "
+       "picture into its mirror image: lines padded with spaces to the widest, measured in "
+       "pixels of the document font at --font-size, then reversed with ( ) [ ] { } < > / \\ "
        "\u00ab \u00bb \u2039 \u203a ` \u00b4 swapped for their partners; blanks at line ends dropped)."},
       {"[FILE]", "The text (default: standard input)."}},
      effectOptions,

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -71,6 +72,34 @@ void printHelp(const QCommandLineParser &parser)
     std::fflush(stdout);
 }
 
+// The tool's --encoding, taken before the command or, by the commands that read or print
+// text, after it.
+QCommandLineOption encodingOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("encoding"),
+        QStringLiteral("The encoding of the text that %1 read and print, given before or after the "
+                       "command: windows-1252 (default, the bytes as they are) or utf-8 (read as UTF-8 "
+                       "and turned into Windows-1252 by best fit, printed as UTF-8).")
+            .arg(textEncodingCommands()),
+        QStringLiteral("ENCODING"));
+}
+
+QString encodingNotApplicable(const Command &command)
+{
+    return QStringLiteral("--encoding applies to %1, not to %2")
+        .arg(textEncodingCommands(), QLatin1String(command.name));
+}
+
+// Sets the encoding --encoding names; false having reported a usage error in `exitCode`.
+bool applyEncoding(const QString &value, int *exitCode)
+{
+    if (setTextEncoding(value))
+        return true;
+    *exitCode = usageError(QStringLiteral("--encoding needs windows-1252 or utf-8, not \"%1\"").arg(value));
+    return false;
+}
+
 int runCommand(const Command &command, const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -82,13 +111,27 @@ int runCommand(const Command &command, const QStringList &arguments)
     for (const Command::Argument &a : command.arguments)
         parser.addPositionalArgument(QLatin1String(a.syntax), QString::fromUtf8(a.help),
                                      QLatin1String(a.syntax));
+    const bool takesEncoding = takesTextEncoding(command);
+    const QCommandLineOption encoding = encodingOption();
+    if (takesEncoding)
+        parser.addOption(encoding);
     command.addOptions(parser);
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        // --encoding after a command that has no text gets the same answer as before it.
+        const bool encodingGiven = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &a) {
+            return a == QLatin1String("--encoding") || a.startsWith(QLatin1String("--encoding="));
+        });
+        if (!takesEncoding && encodingGiven)
+            return usageError(encodingNotApplicable(command));
         return usageError(parser.errorText(), QLatin1String(command.name));
+    }
     if (parser.isSet(help)) {
         printHelp(parser);
         return ExitOk;
     }
+    int exitCode = ExitOk;
+    if (takesEncoding && parser.isSet(encoding) && !applyEncoding(parser.value(encoding), &exitCode))
+        return exitCode;
     // The first positional argument is the command's own name.
     return command.run(parser, parser.positionalArguments().mid(1));
 }
@@ -150,13 +193,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
     parser.addOption(version);
-    const QCommandLineOption encoding(
-        QStringLiteral("encoding"),
-        QStringLiteral("The encoding of the text that %1 read and print: windows-1252 (default, the "
-                       "bytes as they are) or utf-8 (read as UTF-8 and turned into Windows-1252 by best "
-                       "fit, printed as UTF-8).")
-            .arg(textEncodingCommands()),
-        QStringLiteral("ENCODING"));
+    const QCommandLineOption encoding = encodingOption();
     parser.addOption(encoding);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run (see above)."),
                                  QStringLiteral("COMMAND [ARGUMENTS...]"));
@@ -179,15 +216,11 @@ int main(int argc, char *argv[])
     if (!command)
         return usageError(QStringLiteral("Unknown command \"%1\"").arg(rest.first()));
     if (parser.isSet(encoding)) {
-        const QString value = parser.value(encoding).toLower();
-        if (value == QLatin1String("utf-8"))
-            setTextEncoding(TextEncoding::Utf8);
-        else if (value != QLatin1String("windows-1252"))
-            return usageError(QStringLiteral("--encoding needs windows-1252 or utf-8, not \"%1\"")
-                                  .arg(parser.value(encoding)));
+        int exitCode = ExitOk;
+        if (!applyEncoding(parser.value(encoding), &exitCode))
+            return exitCode;
         if (!takesTextEncoding(*command))
-            return usageError(QStringLiteral("--encoding applies to %1, not to %2")
-                                  .arg(textEncodingCommands(), QLatin1String(command->name)));
+            return usageError(encodingNotApplicable(*command));
     }
     return runCommand(*command, QStringList{arguments.first()} + rest);
 }

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -86,11 +89,64 @@ bool readInput(const QString &arg, QByteArray *data, QString *error)
 namespace {
 
 TextEncoding g_encoding = TextEncoding::Windows1252;
+bool g_encodingChosen = false;
 
 QString inputName(const QString &arg)
 {
     return isStandardInput(arg) ? QStringLiteral("Standard input") : quoted(arg);
 }
+
+// The length of the UTF-8 sequence a lead byte starts, or 0 for a byte that starts none.
+int sequenceLength(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool isContinuation(uchar byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Where a sequence that `bytes` end inside of starts; the size of `bytes` when none is cut.
+qsizetype cutSequenceStart(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const uchar byte = uchar(bytes[n - k]);
+        if (!isContinuation(byte))
+            return sequenceLength(byte) > k ? n - k : n;
+    }
+    return n;
+}
+
+} // namespace
+
+void Utf8Sniffer::see(QByteArrayView piece)
+{
+    if (!m_valid || piece.isEmpty())
+        return;
+    QByteArray joined;
+    if (!m_carry.isEmpty()) {
+        joined = m_carry + piece;
+        piece = joined;
+    }
+    const qsizetype whole = cutSequenceStart(piece);
+    const QByteArrayView checked = piece.first(whole);
+    m_valid = unicodefile::firstInvalidUtf8(checked) < 0;
+    if (m_valid && !m_multiByte)
+        m_multiByte = std::any_of(checked.begin(), checked.end(), [](char c) { return uchar(c) >= 0x80; });
+    m_carry = piece.sliced(whole).toByteArray();
+}
+
+namespace {
 
 // UTF-8 into Windows-1252 by best fit, counting what was replaced; `offset` is where the
 // bytes start in the input, for the message.
@@ -119,9 +175,43 @@ void noteReplaced(const QString &arg, const BestFit &counts)
 
 } // namespace
 
+void noteLooksLikeUtf8(const QString &arg)
+{
+    static bool noted = false;
+    if (g_encodingChosen || noted)
+        return;
+    noted = true;
+    printMessage(QStringLiteral("%1 looks like UTF-8 text; its bytes were taken as Windows-1252 characters. "
+                                "--encoding utf-8 reads it as UTF-8.")
+                     .arg(inputName(arg)));
+}
+
+void noteIfUtf8(const QString &arg, QByteArrayView bytes)
+{
+    if (g_encodingChosen)
+        return;
+    Utf8Sniffer sniffer;
+    sniffer.see(bytes);
+    if (sniffer.looksLikeUtf8())
+        noteLooksLikeUtf8(arg);
+}
+
 void setTextEncoding(TextEncoding encoding)
 {
     g_encoding = encoding;
+    g_encodingChosen = true;
+}
+
+bool setTextEncoding(const QString &name)
+{
+    const QString value = name.toLower();
+    if (value == QLatin1String("utf-8"))
+        setTextEncoding(TextEncoding::Utf8);
+    else if (value == QLatin1String("windows-1252"))
+        setTextEncoding(TextEncoding::Windows1252);
+    else
+        return false;
+    return true;
 }
 
 TextEncoding textEncoding()
@@ -135,6 +225,7 @@ bool readTextInput(const QString &arg, QByteArray *bytes, QString *error)
     if (!readInput(arg, &raw, error))
         return false;
     if (g_encoding == TextEncoding::Windows1252) {
+        noteIfUtf8(arg, raw);
         *bytes = std::move(raw);
         return true;
     }
@@ -204,15 +295,67 @@ QString quoted(const QString &path)
 // and written before the next is read, so that memory stays small and the bytes stay
 // in the processor's caches. `pieceEnd` says how much of what is pending may be
 // transformed now, looking for a cut only from `fresh` on (what came with the last
-// read); what is left waits for the next read. At the end of the input everything
-// left goes through.
+// read); what is left waits for the next read, up to the file limit. At the end of the
+// input everything left goes through.
 // `head`, when given, goes out once the input is open, before its first piece.
 namespace {
 
+// Whether a character takes the combining marks after it: a control character (line
+// breaks among them) stands alone, as best fit sees it.
+bool takesMarks(char32_t ch)
+{
+    return !(ch < 0x20 || (ch >= 0x7F && ch <= 0x9F));
+}
+
+// Whether the character at `i` may belong to the one before it: a combining mark, or a
+// character not yet read whole, which may be one.
+bool mayJoinPrevious(QByteArrayView bytes, qsizetype i)
+{
+    if (i == bytes.size())
+        return true;
+    const int length = sequenceLength(uchar(bytes[i]));
+    if (length <= 1)
+        return false;
+    if (i + length > bytes.size())
+        return true;
+    const QString ch = QString::fromUtf8(bytes.sliced(i, length));
+    const char32_t code = ch.size() == 2 ? QChar::surrogateToUcs4(ch[0], ch[1]) : ch[0].unicode();
+    return code >= 0x300 && u_hasBinaryProperty(UChar32(code), UCHAR_GRAPHEME_EXTEND);
+}
+
+// A cut of UTF-8 text moved back, so that no sequence is cut and no character is parted
+// from its combining marks; at the end of what has been read the next character is not
+// known yet, so the last character and its marks wait. What came before `fresh` waited
+// already: a character whose marks reach back into it waits with it, without a second
+// look at what waited, so that a run of marks across many reads costs each byte once.
+qsizetype utf8Cut(QByteArrayView bytes, qsizetype cut, qsizetype fresh)
+{
+    cut = cutSequenceStart(bytes.first(cut));
+    while (cut > 0 && mayJoinPrevious(bytes, cut)) {
+        qsizetype previous = cut - 1;
+        for (int back = 0; back < 3 && previous > 0 && isContinuation(uchar(bytes[previous])); ++back)
+            --previous;
+        const int length = sequenceLength(uchar(bytes[previous]));
+        if (length == 0 || previous + length != cut)
+            break; // not valid UTF-8, which the conversion reports
+        const QString ch = QString::fromUtf8(bytes.sliced(previous, length));
+        if (!takesMarks(ch[0].unicode()))
+            break;
+        if (previous < fresh)
+            return 0;
+        cut = previous;
+    }
+    return cut;
+}
+
+enum class Content { Bytes, Text };
+
 int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteArray(QByteArrayView)> &apply,
-              QByteArrayView head, bool utf8)
+              QByteArrayView head, Content content)
 {
     constexpr qsizetype kPiece = 1 << 20;
+    const bool utf8 = content == Content::Text && g_encoding == TextEncoding::Utf8;
+    const bool sniff = content == Content::Text && !g_encodingChosen;
     QFile in;
     QString error;
     const bool fromStdin = isStandardInput(arg);
@@ -222,6 +365,10 @@ int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteAr
     } else if (!openStreamForReading(&in, arg, &error)) {
         return failure(error);
     }
+    auto cannotRead = [&](const QString &reason) {
+        return failure(fromStdin ? QStringLiteral("Cannot read standard input: %1.").arg(reason)
+                                 : QStringLiteral("Cannot read %1: %2.").arg(quoted(arg), reason));
+    };
     const QByteArray headText = utf8 ? cp1252::toUtf8(head) : head.toByteArray();
     if (!headText.isEmpty() && !writeOutput(headText, &error))
         return failure(error);
@@ -229,23 +376,25 @@ int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteAr
     qsizetype pending = 0;
     qsizetype done = 0; // bytes of the input transformed so far
     BestFit counts;
+    Utf8Sniffer sniffer;
     while (true) {
         if (buffer.size() < pending + kPiece)
             buffer.resize(pending + kPiece);
         const qint64 got = in.read(buffer.data() + pending, kPiece);
-        if (got < 0) {
-            const QString reason = in.errorString();
-            return failure(fromStdin ? QStringLiteral("Cannot read standard input: %1.").arg(reason)
-                                     : QStringLiteral("Cannot read %1: %2.").arg(quoted(arg), reason));
-        }
+        if (got < 0)
+            return cannotRead(in.errorString());
         const qsizetype fresh = pending;
         pending += got;
         const QByteArrayView view(buffer.constData(), pending);
-        qsizetype use = got == 0 ? pending : pieceEnd(view, fresh);
-        // A UTF-8 sequence is never cut: a cut before a continuation byte moves back.
-        for (int back = 0; utf8 && back < 3 && use > 0 && use < pending && (uchar(view[use]) & 0xC0) == 0x80;
-             ++back)
-            --use;
+        const qsizetype end = got == 0 ? pending : pieceEnd(view, fresh);
+        const qsizetype use = utf8 && got != 0 ? utf8Cut(view, end, fresh) : end;
+        if (use == 0 && pending > kMaxFileBytes) {
+            return cannotRead(end == 0
+                                  ? QStringLiteral("a line is longer than %1, and longer lines are not read")
+                                        .arg(maxFileSizeText())
+                                  : QStringLiteral("a character with its combining marks is longer than %1")
+                                        .arg(maxFileSizeText()));
+        }
         if (use > 0) {
             QByteArrayView piece = view.first(use);
             QByteArray out;
@@ -256,6 +405,8 @@ int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteAr
                     return failure(error);
                 out = cp1252::toUtf8(apply(text));
             } else {
+                if (sniff)
+                    sniffer.see(piece);
                 out = apply(piece);
             }
             if (!writeOutput(out, &error))
@@ -266,6 +417,8 @@ int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteAr
         }
         if (got == 0) {
             noteReplaced(arg, counts);
+            if (sniff && sniffer.looksLikeUtf8())
+                noteLooksLikeUtf8(arg);
             return ExitOk;
         }
     }
@@ -276,13 +429,13 @@ int transform(const QString &arg, PieceEnd pieceEnd, const std::function<QByteAr
 int transformInPieces(const QString &arg, PieceEnd pieceEnd,
                       const std::function<QByteArray(QByteArrayView)> &apply, QByteArrayView head)
 {
-    return transform(arg, pieceEnd, apply, head, false);
+    return transform(arg, pieceEnd, apply, head, Content::Bytes);
 }
 
 int transformTextInPieces(const QString &arg, PieceEnd pieceEnd,
                           const std::function<QByteArray(QByteArrayView)> &apply, QByteArrayView head)
 {
-    return transform(arg, pieceEnd, apply, head, g_encoding == TextEncoding::Utf8);
+    return transform(arg, pieceEnd, apply, head, Content::Text);
 }
 
 // A byte-for-byte transform may be cut anywhere.

@@ -1,5 +1,6 @@
 #include "documenteditor.h"
 
+#include "render/documentfont.h"
 #include "text/bestfit.h"
 #include "text/codec.h"
 
@@ -69,9 +70,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    setFont(documentFont(9.75));
 
     // While typing, the editor only says that a change is coming (see QuietChanges).
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {

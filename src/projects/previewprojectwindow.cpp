@@ -2,6 +2,7 @@
 
 #include "documents/documentfile.h"
 #include "projects/projectfile.h"
+#include "render/documentfont.h"
 #include "text/codec.h"
 #include "text/programtext.h"
 #include "widgets/listbox.h"
@@ -33,9 +34,7 @@ Form4::Form4(Prompter &prompter, QWidget *parent)
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    Text1->setFont(font);
+    Text1->setFont(documentFont(9.75));
 
     Command1 = new QPushButton(QStringLiteral("<- Prev Macro"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

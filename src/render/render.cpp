@@ -108,13 +108,6 @@ QList<QRgb> inkTable(const QColor &paper, const QColor &ink)
 
 } // namespace
 
-QFont documentFont(double pointSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
 QImage renderText(QByteArrayView text, const RenderStyle &style, QString *error)
 {
     const QFont font = documentFont(style.fontSize);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/documentfont.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QColor>
@@ -25,10 +27,6 @@ inline constexpr int kMaxRenderSide = 32767;
 /// Most pixels a picture may have: drawing takes five bytes a pixel (the drawn image and
 /// its coloured copy), so this bounds the memory of a picture at about 250 MB.
 inline constexpr qint64 kMaxRenderPixels = 50'000'000;
-
-/// The font of a document window (Arial, which fontconfig resolves to Liberation Sans)
-/// at `pointSize`.
-QFont documentFont(double pointSize);
 
 /// Draws Windows-1252 text as a document window shows it: each byte as its glyph, CR LF,
 /// LF and a bare CR each ending a line, tabs at every eighth space width, and control

@@ -6,6 +6,7 @@
 #include "documents/documenteditor.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
+#include "render/linewidths.h"
 #include "render/render.h"
 
 #include <QImage>
@@ -106,6 +107,20 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), picture.size());
         QCOMPARE(strayInk(picture, shown), QString());
         QCOMPARE(strayInk(shown, picture), QString());
+    }
+
+    // The windows, the pictures and the measure of lines take the one document font, which
+    // has Arial's widths: a middle dot as wide as a period, where Liberation Sans 2 (which a
+    // system may give for "Arial") draws it a fifth wider.
+    void documentFontHasArialWidths()
+    {
+        DocumentEditor editor;
+        QCOMPARE(editor.font().family(), documentFontFamily());
+        const QFontMetricsF metrics(editor.font());
+        QCOMPARE(metrics.horizontalAdvance(QChar(0xB7)), metrics.horizontalAdvance(QLatin1Char('.')));
+        const LineMeasure measure;
+        QCOMPARE(measure.width("\xB7\xB7\xB7"), measure.width("..."));
+        QVERIFY(measure.width("\xB7\xB7\xB7") > 0);
     }
 };
 

@@ -18,6 +18,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GLYPHSMITH_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYPHSMITH_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using glyphsmith::testing::readFile;
@@ -120,6 +130,10 @@ private Q_SLOTS:
     void filters();
     void longInputs_data();
     void longInputs();
+    void utf8PieceBoundaries_data();
+    void utf8PieceBoundaries();
+    void endlessLine_data();
+    void endlessLine();
     void encodeDecodeRoundTrip();
     void generateSeeded();
     void generateFromClock();
@@ -135,6 +149,10 @@ private Q_SLOTS:
     void unicodeText_data();
     void unicodeText();
     void unicodeRoundTrips();
+    void utf8Note_data();
+    void utf8Note();
+    void encodingAfterCommand_data();
+    void encodingAfterCommand();
     void help_data();
     void help();
     void version();
@@ -312,6 +330,102 @@ void TestCli::longInputs()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.size(), expected.size());
     QVERIFY(r.out == expected);
+}
+
+// With --encoding utf-8 the streaming effects read a file a mebibyte at a time; a character
+// across a read, or a letter at the end of one and its combining accent at the start of the
+// next, comes out as converting the whole file first gives it.
+void TestCli::utf8PieceBoundaries_data()
+{
+    QTest::addColumn<QStringList>("effect");
+    QTest::addColumn<QByteArray>("text");
+
+    constexpr qsizetype kRead = 1 << 20;
+    auto across = [](qsizetype before, const QByteArray &character) {
+        QByteArray text;
+        while (text.size() + 8 <= before - 64)
+            text.append("ab O O\r\n");
+        text.append(before - text.size(), 'x');
+        return text + character + "z O O\r\n\xC3\xA9nd";
+    };
+    const QList<std::pair<const char *, QByteArray>> texts = {
+        {"two-byte sequence", across(kRead - 1, "\xC3\xA9")},
+        {"three-byte sequence", across(kRead - 2, "\xE2\x94\x80")},
+        {"four-byte sequence", across(kRead - 1, "\xF0\x9F\x98\x80")},
+        {"e, U+0301 after the read", across(kRead - 1, "e\xCC\x81")},
+        {"e, U+0301 across the read", across(kRead - 2, "e\xCC\x81")},
+        {"e, U+0301 U+0323 after the read", across(kRead - 3, "e\xCC\x81\xCC\xA3")},
+    };
+    for (const char *effect : {"flame", "flip", "compress"}) {
+        for (const auto &[name, text] : texts)
+            QTest::addRow("%s, %s", effect, name) << QStringList{"effect", effect} << text;
+    }
+}
+
+void TestCli::utf8PieceBoundaries()
+{
+    QFETCH(QStringList, effect);
+    QFETCH(QByteArray, text);
+
+    QVERIFY(writeFile(path("across.txt"), text));
+    // The whole file converted, the effect on its bytes, and the result back in UTF-8.
+    const Result whole =
+        runCli({"convert", "--to", "windows-1252", "--best-fit", "across.txt"}, {}, m_dir->path());
+    QCOMPARE(whole.exitCode, 0);
+    const Result applied = runCli(effect, whole.out);
+    QCOMPARE(applied.exitCode, 0);
+    const Result expected = runCli({"convert", "--to", "utf-8"}, applied.out);
+    QCOMPARE(expected.exitCode, 0);
+
+    const Result r =
+        runCli(QStringList{"--encoding", "utf-8"} + effect + QStringList{"across.txt"}, {}, m_dir->path());
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, whole.err);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.size(), expected.out.size());
+    QVERIFY(r.out == expected.out);
+}
+
+// A line that never ends is held no further than the longest document, then refused.
+void TestCli::endlessLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("input");
+
+    const QString standardInput = QStringLiteral("standard input");
+    QTest::newRow("flip") << QStringList{"effect", "flip"} << standardInput;
+    QTest::newRow("flip in UTF-8") << QStringList{"--encoding", "utf-8", "effect", "flip"} << standardInput;
+    QTest::newRow("compress") << QStringList{"effect", "compress"} << standardInput;
+    QTest::newRow("flip, the device named")
+        << QStringList{"effect", "flip", "/dev/zero"} << QStringLiteral("\"/dev/zero\"");
+}
+
+void TestCli::endlessLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, input);
+    if (!QFileInfo::exists("/dev/zero"))
+        QSKIP("needs /dev/zero");
+
+    QProcess p;
+#ifndef GLYPHSMITH_TEST_ASAN
+    // Memory stays far below what a whole line would take: the tool runs in 1 GiB.
+    p.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+#endif
+    p.setStandardInputFile(QStringLiteral("/dev/zero"));
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(GLYPHSMITH_CLI), args);
+    QVERIFY2(p.waitForFinished(120000), "the tool did not end");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(
+        QString::fromUtf8(p.readAllStandardError()),
+        QStringLiteral("glyphsmith-cli: Cannot read %1: a line is longer than 64 MB, and longer lines are "
+                       "not read.\n")
+            .arg(input));
+    QCOMPARE(p.exitCode(), 1);
 }
 
 void TestCli::encodeDecodeRoundTrip()
@@ -608,6 +722,11 @@ void TestCli::measuringCommands()
     for (int i = 0; i < before.size(); ++i)
         QVERIFY(std::abs(large[i] - 2 * before[i]) <= 2);
 
+    // A middle dot is as wide as a period in the document font, as in Arial.
+    r = runCli({"width"}, QByteArray(40, '\xB7') + "\r\n" + QByteArray(40, '.'));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("144\n144\n"));
+
     // Right-aligned, every line but the empty one ends within half a space (about 2 px)
     // of the widest; nothing but blanks changed.
     r = runCli({"align", "--right", path("art.txt")});
@@ -743,32 +862,140 @@ void TestCli::unicodeRoundTrips()
     QCOMPARE(fitted.out, plain.out);
 }
 
+// UTF-8 read without --encoding: the result stays that of the bytes, and one line on standard
+// error says how to read the text as UTF-8.
+void TestCli::utf8Note_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("noted");
+
+    const QByteArray utf8 = "caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80 (\xC2\xB0)\r\nO O\r\n";
+    QByteArray longUtf8;
+    while (longUtf8.size() < 3 << 20)
+        longUtf8.append(utf8);
+    const QList<std::pair<const char *, QStringList>> commands = {
+        {"effect flip", {"effect", "flip"}},
+        {"effect compress", {"effect", "compress"}},
+        {"effect flame", {"effect", "flame"}},
+        {"effect mirror", {"effect", "mirror"}},
+        {"width", {"width"}},
+        {"align", {"align", "--right"}},
+        {"render", {"render", "-o", "-"}},
+    };
+    for (const auto &[name, args] : commands)
+        QTest::newRow(name) << args << utf8 << true;
+    QTest::newRow("flip, megabytes") << QStringList{"effect", "flip"} << longUtf8 << true;
+    QTest::newRow("flip, invalid at the end of megabytes")
+        << QStringList{"effect", "flip"} << longUtf8 + "caf\xE9" << false;
+    QTest::newRow("width, Windows-1252") << QStringList{"width"} << QByteArray("caf\xE9\r\n") << false;
+    QTest::newRow("flip, ASCII only") << QStringList{"effect", "flip"} << QByteArray("a (b)\r\n") << false;
+    QTest::newRow("flip, Windows-1252 chosen")
+        << QStringList{"--encoding", "windows-1252", "effect", "flip"} << utf8 << false;
+    QTest::newRow("width, Windows-1252 chosen after the command")
+        << QStringList{"width", "--encoding", "windows-1252"} << utf8 << false;
+}
+
+void TestCli::utf8Note()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(bool, noted);
+
+    const Result r = runCli(args, input);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err,
+             noted ? QByteArray("glyphsmith-cli: Standard input looks like UTF-8 text; its bytes were "
+                                "taken as Windows-1252 characters. --encoding utf-8 reads it as UTF-8.\n")
+                   : QByteArray());
+    QStringList asBytes = args;
+    asBytes.removeAll(QStringLiteral("--encoding"));
+    asBytes.removeAll(QStringLiteral("windows-1252"));
+    const Result bytes = runCli(QStringList{"--encoding", "windows-1252"} + asBytes, input);
+    QCOMPARE(bytes.exitCode, 0);
+    QCOMPARE(bytes.err, QByteArray());
+    QVERIFY(r.out == bytes.out);
+}
+
+// --encoding after the command works as before it.
+void TestCli::encodingAfterCommand_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList utf8 = {"--encoding", "utf-8"};
+    QTest::newRow("effect flip") << utf8 + QStringList{"effect", "flip"}
+                                 << QStringList{"effect", "flip", "--encoding", "utf-8"};
+    QTest::newRow("before the effect's name")
+        << utf8 + QStringList{"effect", "flame"} << QStringList{"effect", "--encoding=UTF-8", "flame"};
+    QTest::newRow("effect mirror") << utf8 + QStringList{"effect", "mirror"}
+                                   << QStringList{"effect", "mirror", "--encoding", "utf-8"};
+    QTest::newRow("width") << utf8 + QStringList{"width"} << QStringList{"width", "--encoding", "utf-8"};
+    QTest::newRow("align") << utf8 + QStringList{"align", "--right"}
+                           << QStringList{"align", "--encoding", "utf-8", "--right"};
+    QTest::newRow("render") << utf8 + QStringList{"render", "-o", "-"}
+                            << QStringList{"render", "-o", "-", "--encoding", "utf-8"};
+    QTest::newRow("generate") << utf8 + QStringList{"generate", "--count", "3", "--seed", "5"}
+                              << QStringList{"generate", "--count",    "3",    "--seed",
+                                             "5",        "--encoding", "utf-8"};
+    QTest::newRow("palette") << utf8 + QStringList{"palette"}
+                             << QStringList{"palette", "--encoding", "utf-8"};
+}
+
+void TestCli::encodingAfterCommand()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+
+    const QByteArray text = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\r\n(\xC2\xB0)\r\n";
+    const Result expected = runCli(before, text);
+    QCOMPARE(expected.exitCode, 0);
+    const Result r = runCli(after, text);
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.err, expected.err);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out == expected.out);
+}
+
 void TestCli::help_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("usage");
+    QTest::addColumn<QByteArray>("holds"); // a phrase of the help, its lines joined
 
-    QTest::newRow("tool") << QStringList{"--help"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
-    QTest::newRow("tool, short") << QStringList{"-h"}
-                                 << QByteArray("Usage: glyphsmith-cli [options] COMMAND");
+    QTest::newRow("tool") << QStringList{"--help"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND")
+                          << QByteArray("--encoding <ENCODING> The encoding of the text that effect,");
+    QTest::newRow("tool, short") << QStringList{"-h"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND")
+                                 << QByteArray();
     for (const char *command : {"effect", "generate", "convert", "encode", "decode", "pack", "unpack", "list",
                                 "project", "palette", "width", "align"}) {
         QTest::addRow("%s", command) << QStringList{command, "--help"}
-                                     << QByteArray("Usage: glyphsmith-cli [options] ") + command;
+                                     << QByteArray("Usage: glyphsmith-cli [options] ") + command
+                                     << QByteArray();
     }
+    QTest::newRow("effect: what flip does")
+        << QStringList{"effect", "--help"} << QByteArray("Usage: glyphsmith-cli [options] effect")
+        << QByteArray("flip (reverse the characters of every line), compress");
+    QTest::newRow("width: --encoding after the command")
+        << QStringList{"width", "--help"} << QByteArray("Usage: glyphsmith-cli [options] width")
+        << QByteArray("--encoding <ENCODING> The encoding of the text that");
     QTest::newRow("help wins over missing arguments")
-        << QStringList{"pack", "-h"} << QByteArray("Usage: glyphsmith-cli [options] pack ARCHIVE");
+        << QStringList{"pack", "-h"} << QByteArray("Usage: glyphsmith-cli [options] pack ARCHIVE")
+        << QByteArray();
 }
 
 void TestCli::help()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, usage);
+    QFETCH(QByteArray, holds);
     const Result r = runCli(args);
     QVERIFY2(r.ran, qPrintable(r.problem));
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.startsWith(usage), r.out.constData());
+    QVERIFY2(r.out.simplified().contains(holds), r.out.constData());
 }
 
 void TestCli::version()
@@ -951,6 +1178,9 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown encoding") << QStringList{"--encoding", "latin1", "palette"} << tool;
     QTest::newRow("encoding of a byte coding") << QStringList{"--encoding", "utf-8", "encode"} << tool;
     QTest::newRow("encoding of an archive") << QStringList{"--encoding", "utf-8", "list", "good.cpr"} << tool;
+    QTest::newRow("encoding after a byte coding") << QStringList{"encode", "--encoding", "utf-8"} << tool;
+    QTest::newRow("unknown encoding after the command")
+        << QStringList{"effect", "flip", "--encoding", "latin1"} << tool;
     QTest::newRow("convert without --to") << QStringList{"convert", "a.txt"} << of("convert");
     QTest::newRow("convert to UTF-16") << QStringList{"convert", "--to", "utf-16"} << of("convert");
     QTest::newRow("convert, two files") << QStringList{"convert", "--to", "utf-8", "a", "b"} << of("convert");

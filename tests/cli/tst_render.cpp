@@ -134,6 +134,22 @@ private Q_SLOTS:
         compareInk(QImage(a), QImage(b));
     }
 
+    // The document font has Arial's widths wherever the tool runs: a middle dot (B7, in
+    // nearly every decoration) is as wide as a period, which a font of the same name but
+    // other widths (Liberation Sans 2) would break.
+    void middleDotAsWideAsPeriod()
+    {
+        const Run dots =
+            render({QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, QByteArray(40, '\xB7'));
+        const Run periods =
+            render({QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")}, QByteArray(40, '.'));
+        QCOMPARE(dots.exitCode, 0);
+        QCOMPARE(periods.exitCode, 0);
+        const QImage a = QImage::fromData(dots.out, "PNG"), b = QImage::fromData(periods.out, "PNG");
+        QVERIFY(hasInk(a));
+        QCOMPARE(a.size(), b.size());
+    }
+
     // Texts that look different draw differently: each byte has its own glyph.
     void differentTextsDifferentPictures_data()
     {

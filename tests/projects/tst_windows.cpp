@@ -5,6 +5,7 @@
 #include "documents/documentwindow.h"
 #include "projects/makeprojectwindow.h"
 #include "projects/previewprojectwindow.h"
+#include "render/documentfont.h"
 #include "text/codec.h"
 #include "text/programtext.h"
 #include "widgets/filecontrols.h"
@@ -653,7 +654,7 @@ private Q_SLOTS:
         QCOMPARE(form.Text2->text(), QStringLiteral("0"));
         QVERIFY(form.Text1->toPlainText().isEmpty());
         QVERIFY(form.Text1->isReadOnly());
-        QCOMPARE(form.Text1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form.Text1->font().family(), documentFontFamily());
         QCOMPARE(form.Text1->font().pointSizeF(), 9.75);
         QCOMPARE(form.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(form.windowFlags().testFlag(Qt::Tool));
