@@ -60,6 +60,7 @@ template <char32_t First, char32_t Last> struct FromUnicodeTable
     }
 };
 constexpr FromUnicodeTable<0x80, 0x2FF> kFromTwo;
+
 constexpr FromUnicodeTable<0x2000, 0x213F> kFromThree;
 
 // Of eight bytes read from memory as one word, how many come before the first byte above
@@ -192,15 +193,16 @@ qsizetype utf8Length(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype length = 0;
     qsizetype i = 0;
-    while (i < n) {
-        if (i + 8 <= n && asciiPrefix(qFromUnaligned<quint64>(src + i)) == 8) {
+    for (; i + 8 <= n; i += 8) {
+        if (asciiPrefix(qFromUnaligned<quint64>(src + i)) == 8) {
             length += 8;
-            i += 8;
             continue;
         }
-        length += kUtf8.bytes[src[i]][3];
-        ++i;
+        for (qsizetype k = i; k < i + 8; ++k)
+            length += kUtf8.bytes[src[k]][3];
     }
+    for (; i < n; ++i)
+        length += kUtf8.bytes[src[i]][3];
     return length;
 }
 
@@ -241,14 +243,15 @@ QByteArray toUtf8(QByteArrayView bytes)
     return out;
 }
 
-Encoded fromUtf8(QByteArrayView utf8, char replacement)
+namespace {
+
+// fromUtf8 into `dst`, which has room for utf8.size() bytes; counts what was unmappable
+// into `result` and returns how many bytes it wrote.
+qsizetype convertFromUtf8(QByteArrayView utf8, char *dst, char replacement, Encoded &result)
 {
-    Encoded result;
     const qsizetype n = utf8.size();
     // Every character, mapped or not, gives one byte: the bytes are never longer than the
     // UTF-8, and `o` is also the number of characters read.
-    result.bytes = QByteArray(n, Qt::Uninitialized);
-    char *dst = result.bytes.data();
     qsizetype o = 0;
     const auto *s = reinterpret_cast<const uchar *>(utf8.data());
     auto bad = [&] {
@@ -322,8 +325,23 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement)
             i += len;
         }
     }
-    result.bytes.truncate(o);
+    return o;
+}
+
+} // namespace
+
+Encoded fromUtf8(QByteArrayView utf8, char replacement)
+{
+    Encoded result;
+    result.bytes = QByteArray(utf8.size(), Qt::Uninitialized);
+    result.bytes.truncate(convertFromUtf8(utf8, result.bytes.data(), replacement, result));
     return result;
+}
+
+qsizetype fromUtf8(QByteArrayView utf8, char *out, char replacement)
+{
+    Encoded counts;
+    return convertFromUtf8(utf8, out, replacement, counts);
 }
 
 QString withCrLfLineBreaks(QStringView text)

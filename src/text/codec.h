@@ -42,6 +42,10 @@ qsizetype toUtf8(QByteArrayView bytes, char *out);
 /// UTF-8 straight to Windows-1252 bytes; malformed sequences count as unmappable.
 Encoded fromUtf8(QByteArrayView utf8, char replacement = '?');
 
+/// The same written at `out`, which has room for utf8.size() bytes (never fewer are
+/// enough); returns how many bytes were written. For a text read where it lies in pieces.
+qsizetype fromUtf8(QByteArrayView utf8, char *out, char replacement = '?');
+
 /// Text from the clipboard as it goes into a document: every line break (CR LF, LF or
 /// a lone CR) becomes CR LF, as Enter writes it, and characters outside the code page
 /// are replaced as typed ones are. Every way of pasting goes through this.
