@@ -18,4 +18,8 @@ QByteArray documentFileBytes(QByteArrayView text);
 /// written.
 bool writeDocumentFile(const QString &path, QByteArrayView text, QString *error);
 
+/// The same for a text the caller gives up, such as DocumentEditor::Text(): the CR LF goes
+/// on its end, with no copy of the text.
+bool writeDocumentFile(const QString &path, QByteArray &&text, QString *error);
+
 } // namespace glyphsmith
