@@ -41,7 +41,7 @@ bool writeDocumentFile(const QString &path, QByteArrayView text, QString *error)
     return fitsInAFile(path, text.size(), error) && writeWholeFile(path, documentFileBytes(text), error);
 }
 
-bool writeDocumentFile(const QString &path, QByteArray &&text, QString *error)
+bool writeDocumentFileInPlace(const QString &path, QByteArray &&text, QString *error)
 {
     if (!fitsInAFile(path, text.size(), error))
         return false;
