@@ -1,7 +1,5 @@
 #include "unicodecommands.h"
 
-#include "app/commondialog.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/unicodetext.h"
@@ -9,6 +7,8 @@
 #include "text/chattext.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/commondialog.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QClipboard>
