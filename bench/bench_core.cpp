@@ -6,6 +6,7 @@
 #include "compression/coding.h"
 #include "effects/transforms.h"
 #include "projects/projectfile.h"
+#include "text/codec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +181,25 @@ void BM_flipText(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_flipText)->Apply(sizes);
+
+// The document's text into the editor's UTF-8 and back, as Open and Save convert it.
+void BM_toUtf8(benchmark::State &state)
+{
+    const QByteArray &text = glyphArt(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cp1252::toUtf8(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_toUtf8)->Apply(sizes);
+
+void BM_fromUtf8(benchmark::State &state)
+{
+    const QByteArray utf8 = cp1252::toUtf8(glyphArt(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cp1252::fromUtf8(utf8));
+    state.SetBytesProcessed(state.iterations() * utf8.size());
+}
+BENCHMARK(BM_fromUtf8)->Apply(sizes);
 
 void BM_fn5320(benchmark::State &state)
 {

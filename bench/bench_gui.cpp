@@ -1,7 +1,7 @@
 // The windows on large input: a 50 MB glyph-art document opened into a document window and
-// read back, beside a QPlainTextEdit holding the same text; start-up to a shown main
-// window without the splash's wait; typing into a 10 MB document with crash recovery on
-// and off, and with the width gutter on and off. Memory is the heap the text box holds while open.
+// read back, and read back alone (what Save pays), beside a QPlainTextEdit holding the same text; start-up to
+// a shown main window without the splash's wait; typing into a 10 MB document with crash recovery on and off,
+// and with the width gutter on and off. Memory is the heap the text box holds while open.
 
 #include "app/mainwindow.h"
 #include "app/palette.h"
@@ -141,6 +141,27 @@ void BM_OpenLargeDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kDocumentSize);
 }
 BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reading the whole text of the open document back, as Save, the effects and recovery do.
+void BM_ReadLargeDocumentText(benchmark::State &state)
+{
+    LargeDocument &document = largeDocument();
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.show();
+    main.OpenFile(document.path);
+    const DocumentEditor *editor = main.activeDocument()->rtfText();
+    for (auto _ : state) {
+        const QByteArray text = editor->Text();
+        benchmark::DoNotOptimize(text.data());
+        state.PauseTiming();
+        if (text != document.bytes)
+            state.SkipWithError("the text read back differs from the file");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kDocumentSize);
+}
+BENCHMARK(BM_ReadLargeDocumentText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same text in the text box Qt offers, for comparison: load from the file and read back.
 void BM_PlainTextEditSameDocument(benchmark::State &state)

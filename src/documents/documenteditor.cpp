@@ -12,28 +12,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include <array>
 #include <cstring>
+#include <utility>
 
 namespace glyphsmith {
 namespace {
 
-// How many UTF-8 bytes each Windows-1252 byte takes, to size the editor's buffer once.
-const std::array<uchar, 256> &utf8Lengths()
-{
-    static const std::array<uchar, 256> lengths = [] {
-        std::array<uchar, 256> out{};
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            out[b] = uchar(cp1252::toUtf8(QByteArrayView(&byte, 1)).size());
-        }
-        return out;
-    }();
-    return lengths;
-}
-
-// Large texts are converted in slices, so that no oversized temporary copy is made.
-constexpr qsizetype kSlice = 1 << 20;
+// Large texts go into the editor in pieces of this many bytes, each converted to UTF-8 in
+// a buffer small enough to stay in the processor's cache.
+constexpr qsizetype kPiece = 64 * 1024;
 
 // The editor's own accessibility interface counts the caret's characters from the start
 // of the text whenever the window updates, which in a long text costs more than a frame
@@ -57,6 +44,15 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QsciScintilla(parent)
         return true;
     }();
     Q_UNUSED(plainAccessible);
+    // The text is kept without the byte of style the editor otherwise keeps beside every
+    // byte of it: with no lexer every byte has the one style, and a large text would take
+    // twice its memory, the styles zeroed as it loads. Such a document is only made new, and it
+    // takes the place of the one the editor started with before anything else is set.
+    // QsciScintilla::document() still names the first one: never share it with another editor.
+    void *plain = reinterpret_cast<void *>(
+        SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, plain);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, plain);
     setUtf8(true);
     setLexer(nullptr);
     for (int margin = 0; margin < 5; ++margin)
@@ -204,15 +200,6 @@ void DocumentEditor::paste()
     pasteText(QGuiApplication::clipboard()->text());
 }
 
-QByteArrayView DocumentEditor::storedText() const
-{
-    const qsizetype length = SendScintilla(SCI_GETLENGTH);
-    if (length == 0)
-        return {};
-    const auto *buffer = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return QByteArrayView(buffer, length);
-}
-
 void DocumentEditor::copyUtf8Text(QByteArray *into) const
 {
     // The editor keeps its text in two runs around a gap where typing happens. Each run is
@@ -245,26 +232,44 @@ qsizetype DocumentEditor::storedLength() const
 
 QByteArray DocumentEditor::Text() const
 {
-    return cp1252::fromUtf8(storedText()).bytes;
+    // Both runs around the gap where typing happens are converted where they lie, as in
+    // copyUtf8Text, so that the text is read once and not moved first. The runs part where a
+    // character starts: a character split by the gap moves across it, a few bytes.
+    const qsizetype length = SendScintilla(SCI_GETLENGTH);
+    qsizetype gap = SendScintilla(SCI_GETGAPPOSITION);
+    while (gap > 0 && gap < length &&
+           (uchar(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(gap))) & 0xC0) == 0x80)
+        --gap;
+    QByteArray bytes(length, Qt::Uninitialized);
+    qsizetype written = 0;
+    for (const auto &[from, size] : {std::pair{qsizetype(0), gap}, std::pair{gap, length - gap}}) {
+        if (size <= 0)
+            continue;
+        const auto *run = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(size)));
+        written += cp1252::fromUtf8(QByteArrayView(run, size), bytes.data() + written);
+    }
+    bytes.truncate(written);
+    return bytes;
 }
 
 void DocumentEditor::setText(QByteArrayView bytes)
 {
-    // One append of the whole text: the editor's cost per append grows with the text
-    // it already holds. The UTF-8 copy is built in slices to its exact size.
-    qsizetype utf8Size = 0;
-    const auto &lengths = utf8Lengths();
-    for (const char c : bytes)
-        utf8Size += lengths[uchar(c)];
-    QByteArray utf8;
-    utf8.reserve(utf8Size);
-    for (qsizetype at = 0; at < bytes.size(); at += kSlice)
-        utf8.append(cp1252::toUtf8(bytes.sliced(at, qMin(kSlice, bytes.size() - at))));
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
+    // Room for the whole text first, so that no piece moves the ones before it, and a
+    // piece's worth more for typing: the editor moves the whole text to a larger buffer when
+    // it runs out of room. Then the text goes in piece by piece through one small buffer,
+    // with no copy of the whole text on the way.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(cp1252::utf8Length(bytes) + kPiece));
+    QByteArray utf8(kPiece * 3 + 8, Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        const qsizetype length =
+            cp1252::toUtf8(bytes.sliced(at, qMin(kPiece, bytes.size() - at)), utf8.data());
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(length), utf8.constData());
+    }
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -275,6 +280,9 @@ void DocumentEditor::setText(QByteArrayView bytes)
 
 void DocumentEditor::replaceAllText(QByteArrayView bytes)
 {
+    // Quietly, as a key: the editor's notices after the change would hand the whole old
+    // text and the whole new one to its accessibility layer, each converted to UTF-16.
+    const QuietChanges quiet(*this);
     const QByteArray utf8 = cp1252::toUtf8(bytes);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));

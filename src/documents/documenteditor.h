@@ -115,7 +115,6 @@ private:
     QString storable(const QString &text) const;
     /// Clipboard or dropped text as bytes for the document (line breaks CR LF), fitted.
     QByteArray storableClipboardText(const QString &text) const;
-    QByteArrayView storedText() const;
 };
 
 } // namespace glyphsmith

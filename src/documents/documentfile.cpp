@@ -17,21 +17,36 @@ QByteArray documentFileBytes(QByteArrayView text)
     return bytes;
 }
 
+namespace {
+
+// What is saved can always be opened again: a text whose file would be too large is refused.
+bool fitsInAFile(const QString &path, qsizetype size, QString *error)
+{
+    if (size + 2 <= kMaxFileBytes)
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write \"%1\": the file would be %2 bytes, and files of more than %3 "
+                                "(%4 bytes) cannot be opened again. Nothing was written.")
+                     .arg(displayPath(path))
+                     .arg(size + 2)
+                     .arg(maxFileSizeText())
+                     .arg(kMaxFileBytes);
+    return false;
+}
+
+} // namespace
+
 bool writeDocumentFile(const QString &path, QByteArrayView text, QString *error)
 {
-    // What is saved can always be opened again.
-    if (text.size() + 2 > kMaxFileBytes) {
-        if (error)
-            *error =
-                QStringLiteral("Cannot write \"%1\": the file would be %2 bytes, and files of more than %3 "
-                               "(%4 bytes) cannot be opened again. Nothing was written.")
-                    .arg(displayPath(path))
-                    .arg(text.size() + 2)
-                    .arg(maxFileSizeText())
-                    .arg(kMaxFileBytes);
+    return fitsInAFile(path, text.size(), error) && writeWholeFile(path, documentFileBytes(text), error);
+}
+
+bool writeDocumentFileInPlace(const QString &path, QByteArray &&text, QString *error)
+{
+    if (!fitsInAFile(path, text.size(), error))
         return false;
-    }
-    return writeWholeFile(path, documentFileBytes(text), error);
+    text.append("\r\n", 2);
+    return writeWholeFile(path, text, error);
 }
 
 } // namespace glyphsmith

@@ -25,4 +25,8 @@ QByteArray documentFileBytes(QByteArrayView text);
 /// written.
 bool writeDocumentFile(const QString &path, QByteArrayView text, QString *error);
 
+/// The same for a text the caller gives up, such as DocumentEditor::Text(): the CR LF goes
+/// on its end in place, with no copy of the text.
+bool writeDocumentFileInPlace(const QString &path, QByteArray &&text, QString *error);
+
 } // namespace glyphsmith

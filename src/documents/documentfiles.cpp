@@ -115,7 +115,7 @@ bool DocumentFiles::write(const QString &path)
     if (!document)
         return false;
     QString error;
-    if (!writeDocumentFile(path, document->rtfText()->Text(), &error)) {
+    if (!writeDocumentFileInPlace(path, document->rtfText()->Text(), &error)) {
         m_prompter.message(m_parent, error, Prompter::Icon::Warning);
         return false;
     }

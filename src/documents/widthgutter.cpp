@@ -28,6 +28,9 @@ constexpr qsizetype kMaxLabels = 4096;
 // A changed line's label follows this many milliseconds after the change, painted apart
 // from the key, so that a key paints no more than it would without the gutter.
 constexpr int kRefreshMilliseconds = 40;
+// More changed lines than this, as an effect or a large paste makes, are not measured at
+// once: those on the screen are measured as they are painted, the rest by the idle pass.
+constexpr qsizetype kLinesMeasuredAtOnce = 1000;
 // For repaintLines: every line down to the bottom of the window.
 constexpr qsizetype kToTheEnd = std::numeric_limits<qsizetype>::max();
 
@@ -219,6 +222,16 @@ void WidthGutter::scheduleRefresh()
 void WidthGutter::refresh()
 {
     resolvePending();
+    if (m_dirty.last - m_dirty.first >= kLinesMeasuredAtOnce) {
+        const qsizetype last = std::min(m_dirty.last, qsizetype(m_lines.size()) - 1);
+        std::fill(m_lines.begin() + m_dirty.first, m_lines.begin() + last + 1, kUnknown);
+        m_passLine = m_passDone ? m_dirty.first : std::min(m_passLine, m_dirty.first);
+        m_passDone = false;
+        m_pass.start();
+        repaintLines(m_dirty.first, kToTheEnd);
+        m_dirty = {-1, -1};
+        m_dirtyMoved = false;
+    }
     if (m_dirty.first >= 0) {
         remeasure(m_dirty.first, m_dirty.last);
         // Lines added or taken away move every label below them.

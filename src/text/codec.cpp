@@ -1,5 +1,8 @@
 #include "codec.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <array>
 #include <cstring>
 
@@ -35,6 +38,44 @@ struct Utf8Table
     }
 };
 constexpr Utf8Table kUtf8;
+
+// The Windows-1252 byte of each character that UTF-8 writes in two bytes (U+0080 to
+// U+02FF, which holds every such character of the code page) and of U+2000 to U+213F in
+// three (which holds the rest), or -1 for a character the code page lacks.
+template <char32_t First, char32_t Last> struct FromUnicodeTable
+{
+    std::array<short, Last - First + 1> bytes{};
+    constexpr FromUnicodeTable()
+    {
+        for (char32_t u = First; u <= Last; ++u) {
+            short b = -1;
+            if ((u >= 0xA0 && u <= 0xFF) || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+                b = short(u);
+            for (int i = 0; i < 32 && b < 0; ++i) {
+                if (kHigh[i] == u)
+                    b = short(0x80 + i);
+            }
+            bytes[u - First] = b;
+        }
+    }
+};
+constexpr FromUnicodeTable<0x80, 0x2FF> kFromTwo;
+
+constexpr FromUnicodeTable<0x2000, 0x213F> kFromThree;
+
+// Of eight bytes read from memory as one word, how many come before the first byte above
+// 7F: 8 when all of them are ASCII.
+inline int asciiPrefix(quint64 word)
+{
+    const quint64 high = word & 0x8080808080808080ULL;
+    if (high == 0)
+        return 8;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return int(qCountTrailingZeroBits(high) / 8);
+#else
+    return int(qCountLeadingZeroBits(high) / 8);
+#endif
+}
 
 } // namespace
 
@@ -146,55 +187,112 @@ Encoded encode(QStringView text, char replacement)
     return result;
 }
 
+qsizetype utf8Length(QByteArrayView bytes)
+{
+    const auto *src = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype length = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (asciiPrefix(qFromUnaligned<quint64>(src + i)) == 8) {
+            length += 8;
+            continue;
+        }
+        for (qsizetype k = i; k < i + 8; ++k)
+            length += kUtf8.bytes[src[k]][3];
+    }
+    for (; i < n; ++i)
+        length += kUtf8.bytes[src[i]][3];
+    return length;
+}
+
+qsizetype toUtf8(QByteArrayView bytes, char *out)
+{
+    const auto *src = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    char *dst = out;
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of ASCII goes eight bytes at a time: each word is copied whole and the
+        // copy kept up to its first byte above 7F.
+        while (i + 8 <= n) {
+            const auto word = qFromUnaligned<quint64>(src + i);
+            std::memcpy(dst, &word, 8);
+            const int ascii = asciiPrefix(word);
+            i += ascii;
+            dst += ascii;
+            if (ascii < 8)
+                break;
+        }
+        if (i == n)
+            break;
+        // Each byte's form is copied as a whole table entry of four bytes; the slack
+        // keeps the last copy inside the buffer.
+        const auto &u = kUtf8.bytes[src[i]];
+        std::memcpy(dst, u.data(), 4);
+        dst += u[3];
+        ++i;
+    }
+    return dst - out;
+}
+
 QByteArray toUtf8(QByteArrayView bytes)
 {
-    QByteArray out;
-    // Each byte's form is copied as a whole table entry of four bytes; the one byte of
-    // slack keeps the last copy inside the buffer.
-    out.resize(bytes.size() * 3 + 1);
-    char *dst = out.data();
-    qsizetype o = 0;
-    const auto *src = reinterpret_cast<const uchar *>(bytes.data());
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
-        const auto &u = kUtf8.bytes[src[i]];
-        std::memcpy(dst + o, u.data(), 4);
-        o += u[3];
-    }
-    out.truncate(o);
+    QByteArray out(bytes.size() * 3 + 8, Qt::Uninitialized);
+    out.truncate(toUtf8(bytes, out.data()));
     return out;
 }
 
-Encoded fromUtf8(QByteArrayView utf8, char replacement)
+namespace {
+
+// fromUtf8 into `dst`, which has room for utf8.size() bytes; counts what was unmappable
+// into `result` and returns how many bytes it wrote.
+qsizetype convertFromUtf8(QByteArrayView utf8, char *dst, char replacement, Encoded &result)
 {
-    Encoded result;
-    result.bytes.resize(utf8.size());
-    char *dst = result.bytes.data();
-    qsizetype o = 0;
-    qsizetype chars = 0;
-    const auto *s = reinterpret_cast<const uchar *>(utf8.data());
     const qsizetype n = utf8.size();
+    // Every character, mapped or not, gives one byte: the bytes are never longer than the
+    // UTF-8, and `o` is also the number of characters read.
+    qsizetype o = 0;
+    const auto *s = reinterpret_cast<const uchar *>(utf8.data());
     auto bad = [&] {
         if (result.unmappable++ == 0)
-            result.firstUnmappable = chars;
+            result.firstUnmappable = o;
         dst[o++] = replacement;
     };
     qsizetype i = 0;
     while (i < n) {
         const uchar c = s[i];
         if (c < 0x80) {
-            dst[o++] = char(c);
-            ++i;
-            ++chars;
+            // A run of ASCII goes eight bytes at a time, as in toUtf8; the output is never
+            // ahead of the input, so each word's copy stays inside the buffer.
+            if (i + 8 <= n) {
+                const auto word = qFromUnaligned<quint64>(s + i);
+                std::memcpy(dst + o, &word, 8);
+                const int ascii = asciiPrefix(word);
+                i += ascii;
+                o += ascii;
+            } else {
+                dst[o++] = char(c);
+                ++i;
+            }
             continue;
         }
-        // U+0080 to U+00FF, most of the high half: A0-FF stand for themselves, and of the
-        // C1 controls only the five bytes the code page leaves unassigned.
-        if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-            const uchar b = uchar(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
-            if (b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+        // The characters of the code page, by table: two bytes from C2 to CB, three from
+        // E2 80 to E2 84. Anything else, and a character the code page lacks, goes the
+        // long way below.
+        if (c <= 0xCB && c >= 0xC2 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            const short b = kFromTwo.bytes[(((c & 0x1F) << 6) | (s[i + 1] & 0x3F)) - 0x80];
+            if (b >= 0) {
                 dst[o++] = char(b);
                 i += 2;
-                ++chars;
+                continue;
+            }
+        } else if (c == 0xE2 && i + 2 < n && s[i + 1] >= 0x80 && s[i + 1] <= 0x84 &&
+                   (s[i + 2] & 0xC0) == 0x80) {
+            const short b = kFromThree.bytes[((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F)];
+            if (b >= 0) {
+                dst[o++] = char(b);
+                i += 3;
                 continue;
             }
         }
@@ -210,7 +308,6 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement)
         } else {
             bad();
             ++i;
-            ++chars;
             continue;
         }
         int k = 1;
@@ -227,10 +324,24 @@ Encoded fromUtf8(QByteArrayView utf8, char replacement)
                 dst[o++] = char(b);
             i += len;
         }
-        ++chars;
     }
-    result.bytes.truncate(o);
+    return o;
+}
+
+} // namespace
+
+Encoded fromUtf8(QByteArrayView utf8, char replacement)
+{
+    Encoded result;
+    result.bytes = QByteArray(utf8.size(), Qt::Uninitialized);
+    result.bytes.truncate(convertFromUtf8(utf8, result.bytes.data(), replacement, result));
     return result;
+}
+
+qsizetype fromUtf8(QByteArrayView utf8, char *out, char replacement)
+{
+    Encoded counts;
+    return convertFromUtf8(utf8, out, replacement, counts);
 }
 
 QString withCrLfLineBreaks(QStringView text)

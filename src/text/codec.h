@@ -31,8 +31,20 @@ Encoded encode(QStringView text, char replacement = '?');
 /// Windows-1252 bytes straight to UTF-8 (for the editor, which keeps UTF-8).
 QByteArray toUtf8(QByteArrayView bytes);
 
+/// How many bytes the UTF-8 form of Windows-1252 bytes takes.
+qsizetype utf8Length(QByteArrayView bytes);
+
+/// Writes the UTF-8 form of `bytes` at `out`, which has room for 3 * bytes.size() + 8
+/// bytes (the form, and slack that the conversion writes over), and returns the length
+/// of the form. For converting a large text piece by piece into a buffer that is reused.
+qsizetype toUtf8(QByteArrayView bytes, char *out);
+
 /// UTF-8 straight to Windows-1252 bytes; malformed sequences count as unmappable.
 Encoded fromUtf8(QByteArrayView utf8, char replacement = '?');
+
+/// The same written at `out`, which has room for utf8.size() bytes (never fewer are
+/// enough); returns how many bytes were written. For a text read where it lies in pieces.
+qsizetype fromUtf8(QByteArrayView utf8, char *out, char replacement = '?');
 
 /// Text from the clipboard as it goes into a document: every line break (CR LF, LF or
 /// a lone CR) becomes CR LF, as Enter writes it, and characters outside the code page

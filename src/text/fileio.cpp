@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -65,10 +66,15 @@ bool readWholeDeviceWithinLimit(QIODevice &device, QByteArray *data, QString *er
 {
     constexpr qint64 kPiece = qint64(1) << 20;
     QByteArray bytes;
+    // A file says its size: room for all of it and one byte more, to find its end, so that
+    // it is read in place with no copy as the buffer grows.
+    if (!device.isSequential())
+        bytes.reserve(qsizetype(std::clamp(device.size() - device.pos(), qint64(0), kMaxFileBytes) + 1));
     while (true) {
         const qsizetype had = bytes.size();
+        const qint64 room = bytes.capacity() - had;
         // One byte more than the limit tells a longer input from one of just the limit.
-        const qint64 want = std::min(kPiece, kMaxFileBytes + 1 - had);
+        const qint64 want = std::min(room > 0 ? room : kPiece, kMaxFileBytes + 1 - had);
         bytes.resize(had + want);
         const qint64 got = device.read(bytes.data() + had, want);
         if (got < 0) {

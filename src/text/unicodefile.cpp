@@ -1,7 +1,5 @@
 #include "unicodefile.h"
 
-#include <algorithm>
-
 #include "codec.h"
 
 namespace glyphsmith::unicodefile {
@@ -38,11 +36,26 @@ int sequenceAt(const uchar *s, qsizetype n, qsizetype i, int *taken)
     return len;
 }
 
-// Whether the bytes are valid UTF-8 holding at least one character outside ASCII.
+// Whether the bytes are valid UTF-8 holding at least one character outside ASCII: one pass,
+// which ends at the first byte that is not part of a valid sequence.
 bool isMultiByteUtf8(QByteArrayView bytes)
 {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) &&
-           firstInvalidUtf8(bytes) < 0;
+    const auto *s = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool multiByte = false;
+    for (qsizetype i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        int taken = 0;
+        const int len = sequenceAt(s, n, i, &taken);
+        if (len == 0)
+            return false;
+        multiByte = true;
+        i += len;
+    }
+    return multiByte;
 }
 
 Decoded decodeUtf8(QByteArrayView bytes, qsizetype offset)

@@ -201,6 +201,19 @@ private Q_SLOTS:
         checkGutter(editor);
         if (QTest::currentTestFailed())
             return;
+        // A whole new text as one step of Undo, as an effect puts it: every line is measured
+        // again, the first one too, which keeps its place.
+        QByteArray replaced = "(\\_/) (\\_/) (\\_/) (\\_/) (\\_/) (\\_/)\r\n";
+        for (int i = 1; i < 20000; ++i)
+            replaced.append(i == 18000 ? "(\\_/) (\\_/) (\\_/) (\\_/) (\\_/) (\\_/) (\\_/)" : "(\\_/)")
+                .append("\r\n");
+        editor->replaceAllText(replaced);
+        waitUntilMeasured(editor);
+        QCOMPARE(gutter->widestLine(), 18000);
+        editor->setCursorPosition(0, 0);
+        checkGutter(editor);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void lineWidthsChoiceIsKept()

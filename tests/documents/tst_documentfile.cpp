@@ -74,6 +74,9 @@ private Q_SLOTS:
         QVERIFY(readDocumentFile(path, &read, &error));
         QVERIFY(writeDocumentFile(path, read, &error));
         QCOMPARE(readFile(path), text + "\r\n\r\n");
+        // The text handed over, as Save hands over the editor's, is written the same way.
+        QVERIFY2(writeDocumentFileInPlace(path, QByteArray(text), &error), qPrintable(error));
+        QCOMPARE(readFile(path), text + "\r\n");
     }
 
     void emptyTextIsOneLineBreak()

@@ -49,6 +49,7 @@ private Q_SLOTS:
         QTest::newRow("unassigned and invisible bytes") << QByteArray("\x81\x8D\x8F\x90\x9D\xA0\xAD\x7F");
         QTest::newRow("glyph art") << QByteArray(
             "\xB8,.-~\xB7\xB4\xA8\xAF\xA8`\xB7~-.,\xB8\r\n(\\/) |-| \x9B\x8B");
+        QTest::newRow("longer than the pieces it loads in") << allBytes().repeated(300);
     }
     void textKeepsEveryByte()
     {
@@ -59,6 +60,11 @@ private Q_SLOTS:
         QVERIFY(!editor.isChanged());
         editor.replaceAllText(text + text);
         QCOMPARE(editor.Text(), text + text);
+        // Typed in the middle: the text lies on both sides of where the editor types.
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                             static_cast<unsigned long>(cp1252::toUtf8(text).size()));
+        editor.setSelText("\x80");
+        QCOMPARE(editor.Text(), text + "\x80" + text);
     }
 
     void selTextReplacesSelectionOrInsertsAtCaret_data()
@@ -221,8 +227,17 @@ private Q_SLOTS:
         DocumentEditor editor;
         editor.setText("before");
         editor.setSelText("x");
+        QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+        QSignalSpy lines(&editor, &QsciScintilla::linesChanged);
+        editor.replaceAllText(QByteArray("after\0\xFF\r\n", 9));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(lines.size(), 1);
         editor.replaceAllText(QByteArray("after\0\xFF", 7));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(lines.size(), 2);
         QVERIFY(editor.isChanged());
+        editor.undo();
+        QCOMPARE(editor.Text(), QByteArray("after\0\xFF\r\n", 9));
         editor.undo();
         QCOMPARE(editor.Text(), QByteArray("xbefore"));
         editor.undo();

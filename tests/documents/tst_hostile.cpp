@@ -92,6 +92,9 @@ private Q_SLOTS:
                  QStringLiteral("Cannot write \"%1\": the file would be 67108865 bytes, and files of more "
                                 "than 64 MB (67108864 bytes) cannot be opened again. Nothing was written.")
                      .arg(displayPath(document)));
+        QString handedOver;
+        QVERIFY(!writeDocumentFileInPlace(document, QByteArray(text), &handedOver));
+        QCOMPARE(handedOver, error);
         QCOMPARE(readFile(document), QByteArray("old"));
     }
 };

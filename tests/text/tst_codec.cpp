@@ -88,6 +88,34 @@ private Q_SLOTS:
         QCOMPARE(e.unmappable, 2);
         QCOMPARE(e.firstUnmappable, 1);
     }
+
+    // Runs of ASCII go through the conversions many bytes at a time: every byte, after a
+    // run of every length and before one, converts as it does alone, both ways, and a
+    // fault after a run is found where it is.
+    void bytesAfterRunsOfAscii()
+    {
+        for (int run = 0; run < 20; ++run) {
+            for (int b = 0; b < 256; ++b) {
+                const QByteArray text =
+                    QByteArray(run, 'a') + char(b) + QByteArray(19 - run, '\n') + char(255 - b);
+                const QByteArray utf8 = cp1252::toUtf8(text);
+                QCOMPARE(utf8, cp1252::decode(text).toUtf8());
+                QCOMPARE(cp1252::utf8Length(text), utf8.size());
+                QByteArray buffer(text.size() * 3 + 8, '\xFF');
+                QCOMPARE(QByteArrayView(buffer.constData(), cp1252::toUtf8(text, buffer.data())), utf8);
+                const cp1252::Encoded back = cp1252::fromUtf8(utf8);
+                QCOMPARE(back.bytes, text);
+                QCOMPARE(back.unmappable, 0);
+            }
+            const QByteArray faults[] = {"\xC3\x28", "\xE2\x82", "\xC2\x80", "\xE4\xB8\xAD", "\xFF"};
+            for (const QByteArray &fault : faults) {
+                const cp1252::Encoded e = cp1252::fromUtf8(QByteArray(run, 'x') + fault + QByteArray(9, 'y'));
+                QCOMPARE(e.firstUnmappable, run);
+                QCOMPARE(e.bytes.left(run + 1), QByteArray(run, 'x') + '?');
+                QVERIFY(e.bytes.endsWith(QByteArray(9, 'y')));
+            }
+        }
+    }
 };
 
 GLYPHSMITH_TEST(TestCodec)
