@@ -144,8 +144,34 @@ DocumentEditor::QuietChanges::~QuietChanges()
         Q_EMIT m_editor.linesChanged();
 }
 
+// A key held with Ctrl, Alt or Meta is a command, the editor's own or one nobody took, and
+// types nothing, whatever text the system gives it. Where AltGr arrives as Ctrl+Alt
+// (Windows) and where Option types characters (macOS), those keys type what they give.
+static bool typesItsText(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers();
+#if defined(Q_OS_WIN)
+    if (held.testFlags(Qt::ControlModifier | Qt::AltModifier) && !held.testFlag(Qt::MetaModifier))
+        return true;
+#elif defined(Q_OS_MACOS)
+    if (held.testFlag(Qt::AltModifier) && !(held & (Qt::ControlModifier | Qt::MetaModifier)))
+        return true;
+#endif
+    return !(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 void DocumentEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (!event->text().isEmpty() && !typesItsText(event)) {
+        // The editor still runs its command for the key; with no text it inserts nothing.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), ushort(event->count()));
+        const QuietChanges quiet(*this);
+        QsciScintilla::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     const QString text = event->text();
     const QString kept = storable(text);
     const QuietChanges quiet(*this);
