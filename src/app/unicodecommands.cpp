@@ -70,6 +70,14 @@ void UnicodeCommands::addToEditMenu(QMenu *edit, QWidget *holder)
     QAction *action =
         addAction(edit, "mnuEditPaste", "mnuEditCopyForChat", QStringLiteral("Copy for C&hat"), holder);
     connect(action, &QAction::triggered, this, &UnicodeCommands::copyForChat);
+    QAction *noBreak = addAction(edit, "mnuEditCopyForChat", "mnuEditChatNoBreak",
+                                 QStringLiteral("Chat with No-&Break Spaces"), holder);
+    noBreak->setCheckable(true);
+    noBreak->setChecked(m_memory.chatNoBreakSpaces());
+    noBreak->setToolTip(QStringLiteral("Copy for Chat keeps the shape with no-break spaces; "
+                                       "unchecked, for chats that keep spaces, it copies plain ones"));
+    connect(noBreak, &QAction::toggled, this,
+            [this](bool checked) { m_memory.setChatNoBreakSpaces(checked); });
 }
 
 DocumentEditor *UnicodeCommands::activeEditor() const
@@ -114,7 +122,8 @@ void UnicodeCommands::copyForChat()
     const bool selection = !text.isEmpty();
     if (!selection)
         text = editor->Text();
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text)));
+    const ChatSpaces spaces = m_memory.chatNoBreakSpaces() ? ChatSpaces::NoBreak : ChatSpaces::Plain;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text, spaces)));
     Q_EMIT reported(selection ? QStringLiteral("The selection was copied for chat.")
                               : QStringLiteral("The whole text was copied for chat."));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/programmemory.h"
+
 #include <QObject>
 
 class QMenu;
@@ -25,7 +27,8 @@ public:
 
     /// Adds Export as UTF-8 to the File menu; `holder` gets the action too, for its keys.
     void addToFileMenu(QMenu *file, QWidget *holder);
-    /// Adds Copy for Chat to the Edit menu.
+    /// Adds Copy for Chat to the Edit menu, and after it the choice of its spaces: no-break
+    /// spaces (checked) or plain ones, kept between runs.
     void addToEditMenu(QMenu *edit, QWidget *holder);
 
     /// Export as UTF-8: asks for a name and the line ends, and for leave to replace a file
@@ -34,7 +37,8 @@ public:
     bool exportUtf8();
 
     /// Copy for Chat: the selection, or the whole text when nothing is selected, onto the
-    /// clipboard as UTF-8 with LF line ends and the spaces that carry the shape no-break.
+    /// clipboard as UTF-8 with LF line ends and without the last one, and the spaces that
+    /// carry the shape no-break unless the user chose plain spaces.
     void copyForChat();
 
 Q_SIGNALS:
@@ -49,6 +53,7 @@ private:
     Prompter &m_prompter;
     CommonDialog &m_dialog;
     QWidget *m_window;
+    ProgramMemory m_memory;
     int m_exportFilterIndex = 1;
 };
 
