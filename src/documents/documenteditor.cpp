@@ -354,4 +354,21 @@ void DocumentEditor::markSaved()
     SendScintilla(SCI_SETSAVEPOINT);
 }
 
+// The room is a blank margin of the editor's own after the line numbers' margin; the strip
+// put there covers it.
+void DocumentEditor::setLeftRoom(int width)
+{
+    SendScintilla(SCI_SETMARGINMASKN, 1UL, 0L);
+    SendScintilla(SCI_SETMARGINSENSITIVEN, 1UL, 0L);
+    setMarginWidth(1, width);
+}
+
+QRect DocumentEditor::leftRoom() const
+{
+    const QRect text = viewport()->geometry();
+    const int numbers = int(SendScintilla(SCI_GETMARGINWIDTHN, 0UL));
+    const int width = int(SendScintilla(SCI_GETMARGINWIDTHN, 1UL));
+    return {text.left() + numbers, text.top(), width, text.height()};
+}
+
 } // namespace glyphsmith
