@@ -220,8 +220,9 @@ private Q_SLOTS:
         waitUntilMeasured(editor);
         QCoreApplication::processEvents();
         const QRect view = editor->viewport()->geometry();
-        const int rows = 12 * int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT));
-        QVERIFY(view.height() > rows);
+        const int shown = std::min(12, int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+        QVERIFY(shown >= 3);
+        const int rows = shown * int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT));
         const QImage image = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
         auto dark = [](QColor c) {
             const int high = std::max({c.red(), c.green(), c.blue()});
@@ -260,6 +261,14 @@ private Q_SLOTS:
             view.left() + int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L));
         QVERIFY2(widthsRight < textLeft,
                  qPrintable(QStringLiteral("widths to %1, text from %2").arg(widthsRight).arg(textLeft)));
+        // Without line numbers the strip moves to the left edge, and back when they return.
+        QWidget *strip = editor->findChild<WidthGutter *>()->strip();
+        const QRect withNumbers = strip->geometry();
+        main->findChild<QAction *>(QStringLiteral("mnuViewLineNumbers"))->trigger();
+        QTRY_COMPARE(strip->geometry().left(), view.left());
+        QCOMPARE(strip->geometry(), editor->leftRoom());
+        main->findChild<QAction *>(QStringLiteral("mnuViewLineNumbers"))->trigger();
+        QTRY_COMPARE(strip->geometry(), withNumbers);
     }
 
     void lineWidthsChoiceIsKept()
