@@ -1,6 +1,7 @@
 // Best fit of a 10 MB paste into Windows-1252, beside the plain encode that makes "?" of
-// every character outside the code page, in the same run. Reports bytes per second of the
-// UTF-8 form of the text.
+// every character outside the code page, in the same run, and best fit of 1 MB of one run of
+// combining marks (U+0301 and U+0316 in turn after an "e"), which takes time linear in the
+// run. Reports bytes per second of the UTF-8 form of the text.
 
 #include "text/bestfit.h"
 #include "text/codec.h"
@@ -52,7 +53,18 @@ void BM_PlainEncode(benchmark::State &state)
     report(state, text);
 }
 
+// One "e" and a run of marks of `bytes` in UTF-8, each mark two bytes.
+void BM_BestFitRunOfMarks(benchmark::State &state)
+{
+    const QString text = QStringLiteral("e") + QStringLiteral("\u0301\u0316").repeated(state.range(0) / 4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestFitEncode(text));
+    report(state, text);
+}
+
 } // namespace
+
+BENCHMARK(BM_BestFitRunOfMarks)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // Argument 1: text art with box drawing and blocks; 0: text already in Windows-1252.
 BENCHMARK(BM_BestFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -3,17 +3,17 @@
 // window without the splash's wait; typing into a 10 MB document with crash recovery on
 // and off, and with the width gutter on and off. Memory is the heap the text box holds while open.
 
-#include "app/appstyle.h"
-#include "app/glyphmapdock.h"
 #include "app/mainwindow.h"
 #include "app/palette.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverykeeper.h"
 #include "documents/widthgutter.h"
+#include "glyphmap/glyphmapdock.h"
 #include "text/codec.h"
 #include "text/fileio.h"
+#include "widgets/appstyle.h"
+#include "widgets/prompter.h"
 
 #include "benchmain.h"
 

@@ -2,13 +2,13 @@
 // real main window (offscreen). Reports the time per open and the heap memory that
 // each open document window takes.
 
-#include "app/appstyle.h"
 #include "app/mainwindow.h"
 #include "app/palette.h"
-#include "app/prompter.h"
 #include "projects/openproject.h"
 #include "projects/projectfile.h"
 #include "text/fileio.h"
+#include "widgets/appstyle.h"
+#include "widgets/prompter.h"
 
 #include "benchmain.h"
 

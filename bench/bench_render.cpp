@@ -2,9 +2,9 @@
 // `glyphsmith-cli render` command from start to the written file, as a script runs it; the
 // widths of the lines of a 10 MB macro.
 
-#include "cli/linewidths.h"
-#include "cli/render.h"
 #include "effects/generator.h"
+#include "render/linewidths.h"
+#include "render/render.h"
 #include "text/codec.h"
 #include "text/fileio.h"
 

@@ -1,8 +1,14 @@
 # The layering of the program, checked from CTest (label layering):
 #   cmake -DCONFIG=<file> -DCHECK=includes -P checklayering.cmake
-#     Runs the preprocessor over every source of glyphsmith_core with the core's own flags
-#     and fails when one of them reaches, directly or through other headers, a header of
-#     a Qt module other than Qt Core or a header of src/ that is not the core's.
+#     Runs the preprocessor over every source of one library (LIBRARY: the core, the
+#     render library, the glyph data or best fit) with that library's own flags and fails
+#     when one of them reaches, directly or through other headers, a header of a Qt module
+#     the library may not use (QT_MODULES) or a header of src/ that is neither the
+#     library's nor one of the libraries below it (ALLOWED_FILES).
+#   cmake -DSOURCE_DIR=<src> -DCHECK=windows -P checklayering.cmake
+#     Fails when a file includes a header of a layer of the windows above its own: the main
+#     window's room (app/, but for the core's palette) from outside it, the commands or the
+#     glyph map from a subsystem's folder, or a subsystem's header from the shared widgets.
 #   cmake -DCONFIG=<file> -DCHECK=links -P checklayering.cmake
 #     Reads the shared libraries that a program linking only glyphsmith_core needs, and
 #     fails when one of them is a Qt library other than Qt Core or a library that is not
@@ -10,23 +16,25 @@
 # CONFIG is written at configure time: the compiler, the flags, the file lists, the probe.
 
 cmake_minimum_required(VERSION 3.21)
-include(${CONFIG})
+if(CONFIG)
+  include(${CONFIG})
+endif()
 
 if(CHECK STREQUAL "includes")
   file(REAL_PATH "${QT_HEADERS}" qt_root)
   file(REAL_PATH "${SOURCE_DIR}" src_root)
   set(allowed)
-  foreach(file IN LISTS CORE_FILES)
+  foreach(file IN LISTS ALLOWED_FILES)
     file(REAL_PATH "${file}" real BASE_DIRECTORY "${SOURCE_DIR}")
     list(APPEND allowed "${real}")
   endforeach()
   set(failures 0)
-  foreach(source IN LISTS CORE_SOURCES)
+  foreach(source IN LISTS SOURCES)
     execute_process(COMMAND ${COMPILER} ${FLAGS} -E -H -o /dev/null ${source}
                     WORKING_DIRECTORY ${SOURCE_DIR}
                     RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE tree)
     if(NOT result EQUAL 0)
-      message(SEND_ERROR "${source} does not go through the preprocessor with the core's include folders (Qt Core and src/ only):\n${tree}")
+      message(SEND_ERROR "${source} does not go through the preprocessor with the include folders of ${LIBRARY}:\n${tree}")
       math(EXPR failures "${failures} + 1")
       continue()
     endif()
@@ -47,12 +55,12 @@ if(CHECK STREQUAL "includes")
       cmake_path(IS_PREFIX src_root "${header}" NORMALIZE in_src)
       if(in_qt)
         file(RELATIVE_PATH relative "${qt_root}" "${header}")
-        if(NOT relative MATCHES "^QtCore/")
-          set(reason "<${relative}>, a header outside Qt Core")
+        if(NOT relative MATCHES "^(${QT_MODULES})/")
+          set(reason "<${relative}>, a header of a Qt module that ${LIBRARY} may not use")
         endif()
       elseif(in_src AND NOT header IN_LIST allowed)
         file(RELATIVE_PATH relative "${src_root}" "${header}")
-        set(reason "${relative}, which is not a file of the core")
+        set(reason "${relative}, which is not a file of ${LIBRARY} or of a library below it")
       endif()
       if(reason)
         list(JOIN chain "\n    includes " through)
@@ -62,11 +70,39 @@ if(CHECK STREQUAL "includes")
       endif()
     endforeach()
   endforeach()
-  list(LENGTH CORE_SOURCES count)
+  list(LENGTH SOURCES count)
   if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} of the core's ${count} sources reach headers above the core.")
+    message(FATAL_ERROR "${failures} of the ${count} sources of ${LIBRARY} reach headers above it.")
   endif()
-  message(STATUS "The core's ${count} sources include Qt Core and the core's own headers only.")
+  message(STATUS "The ${count} sources of ${LIBRARY} include their own Qt modules and the headers of their layer and below only.")
+
+elseif(CHECK STREQUAL "windows")
+  # The main window's room is above everything, the commands and the glyph map above the
+  # subsystems' windows, and the shared widgets below those.
+  file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+  set(failures 0)
+  foreach(file IN LISTS files)
+    file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+      set(binds "")
+      if(NOT file MATCHES "^app/" AND header MATCHES "^app/" AND NOT header STREQUAL "app/palette.h")
+        set(binds "the main window's room (app/) is above every other folder")
+      elseif(NOT file MATCHES "^(app|commands|glyphmap)/" AND header MATCHES "^(commands|glyphmap)/")
+        set(binds "the commands and the glyph map are above the subsystems' windows")
+      elseif(file MATCHES "^widgets/" AND header MATCHES "^(documents|effects|compression|projects|help)/")
+        set(binds "the shared widgets are below the subsystems' windows")
+      endif()
+      if(binds)
+        message(SEND_ERROR "${file} includes \"${header}\": ${binds}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} includes go up the layers of the windows.")
+  endif()
+  message(STATUS "The windows' folders include their own layer and below only.")
 
 elseif(CHECK STREQUAL "links")
   execute_process(COMMAND ${READELF} --dynamic ${PROBE}
@@ -100,5 +136,5 @@ elseif(CHECK STREQUAL "links")
   list(JOIN needed ", " needed)
   message(STATUS "A program linking only glyphsmith_core needs ${needed}.")
 else()
-  message(FATAL_ERROR "CHECK must be includes or links, not \"${CHECK}\".")
+  message(FATAL_ERROR "CHECK must be includes, links or windows, not \"${CHECK}\".")
 endif()

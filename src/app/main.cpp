@@ -1,6 +1,6 @@
-#include "app/appstyle.h"
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "widgets/appstyle.h"
 
 #include <QApplication>
 

@@ -1,20 +1,16 @@
 #include "mainwindow.h"
 
-#include "app/editcommands.h"
-#include "app/eventwait.h"
 #include "app/filedrop.h"
-#include "app/layoutcommands.h"
-#include "app/prompter.h"
-#include "app/resources.h"
+#include "app/maintoolbar.h"
 #include "app/scratchtext.h"
 #include "app/splashwindow.h"
 #include "app/statusbar.h"
-#include "app/unicodecommands.h"
+#include "commands/menucommands.h"
+#include "commands/unicodecommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentfiles.h"
 #include "documents/documentwindow.h"
-#include "documents/findbar.h"
 #include "documents/recoverykeeper.h"
 #include "documents/workspace.h"
 #include "effects/transforms.h"
@@ -22,6 +18,10 @@
 #include "projects/openproject.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/eventwait.h"
+#include "widgets/menuentries.h"
+#include "widgets/prompter.h"
+#include "widgets/resources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace glyphsmith {
 namespace {
@@ -38,7 +37,6 @@ namespace {
 // The main window's client area as designed: 9480 x 5910 twips. Qt's pixels are
 // logical ones, 96 to the inch, which the screen's scale factor enlarges.
 constexpr QSize kDesignClientSize(632, 394);
-constexpr int kBarHeight = 28; // 420 twips
 
 } // namespace
 
@@ -54,35 +52,15 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
 
     connect(m_workspace, &Workspace::mouseMovedOverEmptySpace, this, &frmMain::MDIForm_MouseMove);
     m_workspace->setCloseQuestion([this](frmDocument *document) { return askBeforeClosing(document); });
-    // The find bar sits under the workspace, hidden until Find or Replace.
-    m_editCommands = new EditCommands(*m_workspace, this);
-    connect(m_editCommands, &EditCommands::reported, this,
-            [this](const QString &text) { m_sbStatusBar->setText(text); });
-    auto *centre = new QWidget(this);
-    auto *centreLayout = new QVBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->setSpacing(0);
-    centreLayout->addWidget(m_workspace);
-    centreLayout->addWidget(m_editCommands->findBar());
-    m_layoutCommands = new LayoutCommands(*m_workspace, *m_prompter, this);
-    m_unicodeCommands = new UnicodeCommands(*m_workspace, *m_prompter, m_dlgCommonDialog, this);
-    connect(m_unicodeCommands, &UnicodeCommands::reported, this,
-            [this](const QString &text) { m_sbStatusBar->setText(text); });
-    setCentralWidget(centre);
-    // The glyph map, beside the workspace; it inserts into the active document.
-    m_glyphMap = new GlyphMapDock(this);
-    m_glyphMap->attach(m_workspace);
-    addDockWidget(Qt::RightDockWidgetArea, m_glyphMap);
+    m_commands = new MenuCommands(*m_workspace, *m_prompter, m_dlgCommonDialog, this);
+    setCentralWidget(m_commands->centre());
 
     createActions();
     createToolBars();
     m_sbStatusBar = new StatusBar(this);
-    m_sbStatusBar->setOvertypeSource([this] {
-        const frmDocument *document = activeDocument();
-        return document && document->rtfText()->overwriteMode();
-    });
+    m_sbStatusBar->follow(*m_workspace);
     setStatusBar(m_sbStatusBar);
-    connect(m_workspace, &Workspace::activeDocumentChanged, m_sbStatusBar, &StatusBar::updateKeyPanels);
+    connect(m_commands, &MenuCommands::reported, m_sbStatusBar, &StatusBar::setText);
     // Files dropped on any part of the window, a document's text included, open.
     new FileDropTarget(this, [this](const QStringList &paths) { openDroppedFiles(paths); });
 
@@ -98,6 +76,12 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     if (const int rows = m_memory.paletteRows(); rows > 0)
         m_Toolbar1->setRows(rows);
 
+    // Copy for Chat writes the spaces the user chose last.
+    UnicodeCommands *unicode = m_commands->unicode();
+    unicode->setChatNoBreakSpaces(m_memory.chatNoBreakSpaces());
+    connect(unicode, &UnicodeCommands::chatSpacesChosen, this,
+            [this](bool noBreak) { m_memory.setChatNoBreakSpaces(noBreak); });
+
     // The file dialogs start in the folder of the file opened or saved last.
     m_dlgCommonDialog.InitDir = m_memory.lastFolder();
     m_documentFiles.setFileUsedHandler([this](const QString &path) { rememberFile(path); });
@@ -109,8 +93,7 @@ frmMain::~frmMain()
     // base class is destroyed still activates windows, which must no longer reach us.
     disconnect(m_workspace, nullptr, this, nullptr);
     disconnect(m_workspace, nullptr, m_sbStatusBar, nullptr);
-    disconnect(m_workspace, nullptr, m_editCommands, nullptr);
-    disconnect(m_workspace, nullptr, m_layoutCommands, nullptr);
+    m_commands->detach();
     m_workspace->setCloseQuestion({});
     m_recovery->endSession();
 }
@@ -121,121 +104,62 @@ frmMain::~frmMain()
 QAction *frmMain::addCommand(QMenu *menu, const char *name, const QString &caption, void (frmMain::*slot)(),
                              const QKeySequence &shortcut)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
+    QAction *action = addMenuEntry(menu, this, name, caption, shortcut);
     connect(action, &QAction::triggered, this, slot);
-    menu->addAction(action);
-    // The main window holds the actions too, so that their keys work wherever its focus is.
-    addAction(action);
     return action;
 }
 
-void frmMain::addSeparator(QMenu *menu, const char *name)
-{
-    menu->addSeparator()->setObjectName(QLatin1String(name));
-}
-
+// The window's own menus; the commands added around them put their items in place after.
 void frmMain::createActions()
 {
     QMenuBar *bar = menuBar();
-    auto addMenu = [this](QWidget *holder, const char *name, const QString &caption) {
-        auto *menu = new QMenu(caption, this);
-        menu->setObjectName(QLatin1String(name));
-        menu->menuAction()->setObjectName(QLatin1String(name));
-        holder->addAction(menu->menuAction());
-        return menu;
-    };
-
-    QMenu *file = addMenu(bar, "mnuFile", QStringLiteral("&File"));
+    QMenu *file = addSubmenu(bar, "mnuFile", QStringLiteral("&File"));
     addCommand(file, "mnuFileNew", QStringLiteral("&New"), &frmMain::mnuFileNew_Click,
                QKeySequence(Qt::CTRL | Qt::Key_N));
     addCommand(file, "mnuFileOpen", QStringLiteral("&Open..."), &frmMain::mnuFileOpen_Click,
                QKeySequence(Qt::CTRL | Qt::Key_O));
-    QMenu *recent = addMenu(file, "mnuFileRecent", QStringLiteral("Recent Files"));
+    QMenu *recent = addSubmenu(file, "mnuFileRecent", QStringLiteral("Recent Files"));
     connect(new RecentFilesMenu(recent, m_memory), &RecentFilesMenu::fileChosen, this,
             &frmMain::openRecentFile);
-    addSeparator(file, "mnuFileBar0");
+    addMenuSeparator(file, "mnuFileBar0");
     addCommand(file, "mnuFileSave", QStringLiteral("&Save"), &frmMain::mnuFileSave_Click,
                QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_unicodeCommands->addToFileMenu(file, this);
-    addSeparator(file, "sep1");
+    addMenuSeparator(file, "sep1");
     addCommand(file, "mnuFileExit", QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
 
-    QMenu *edit = addMenu(bar, "mnuEdit", QStringLiteral("&Edit"));
-    EditCommands::Actions editActions;
-    editActions.undo = addCommand(edit, "mnuEditUndo", QStringLiteral("&Undo"), &frmMain::mnuEditUndo_Click,
-                                  QKeySequence(Qt::CTRL | Qt::Key_Z));
-    editActions.redo = addCommand(edit, "mnuEditRedo", QStringLiteral("&Redo"), &frmMain::mnuEditRedo_Click);
-    editActions.redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    addSeparator(edit, "sepEdit0");
+    QMenu *edit = addSubmenu(bar, "mnuEdit", QStringLiteral("&Edit"));
     addCommand(edit, "mnuEditCut", QStringLiteral("Cu&t"), &frmMain::mnuEditCut_Click,
                QKeySequence(Qt::CTRL | Qt::Key_X));
     addCommand(edit, "mnuEditCopy", QStringLiteral("&Copy"), &frmMain::mnuEditCopy_Click,
                QKeySequence(Qt::CTRL | Qt::Key_C));
     addCommand(edit, "mnuEditPaste", QStringLiteral("&Paste"), &frmMain::mnuEditPaste_Click,
                QKeySequence(Qt::CTRL | Qt::Key_V));
-    m_unicodeCommands->addToEditMenu(edit, this);
-    addSeparator(edit, "sepEdit1");
-    editActions.selectAll = addCommand(edit, "mnuEditSelectAll", QStringLiteral("Select &All"),
-                                       &frmMain::mnuEditSelectAll_Click, QKeySequence(Qt::CTRL | Qt::Key_A));
-    addSeparator(edit, "sepEdit2");
-    editActions.find = addCommand(edit, "mnuEditFind", QStringLiteral("&Find..."),
-                                  &frmMain::mnuEditFind_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
-    // F3 belongs to Generate Ascii.
-    editActions.findNext = addCommand(edit, "mnuEditFindNext", QStringLiteral("Find &Next"),
-                                      &frmMain::mnuEditFindNext_Click, QKeySequence(Qt::CTRL | Qt::Key_G));
-    editActions.findPrevious =
-        addCommand(edit, "mnuEditFindPrevious", QStringLiteral("Find Pre&vious"),
-                   &frmMain::mnuEditFindPrevious_Click, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
-    editActions.replace = addCommand(edit, "mnuEditReplace", QStringLiteral("R&eplace..."),
-                                     &frmMain::mnuEditReplace_Click, QKeySequence(Qt::CTRL | Qt::Key_H));
 
-    QMenu *view = addMenu(bar, "mnuView", QStringLiteral("&View"));
-    editActions.zoomIn =
-        addCommand(view, "mnuViewZoomIn", QStringLiteral("Zoom &In"), &frmMain::mnuViewZoomIn_Click);
-    editActions.zoomIn->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    editActions.zoomOut = addCommand(view, "mnuViewZoomOut", QStringLiteral("Zoom &Out"),
-                                     &frmMain::mnuViewZoomOut_Click, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    editActions.zoomReset = addCommand(view, "mnuViewZoomReset", QStringLiteral("&Reset Zoom"),
-                                       &frmMain::mnuViewZoomReset_Click, QKeySequence(Qt::CTRL | Qt::Key_0));
-    addSeparator(view, "sepView0");
-    editActions.lineNumbers = addCommand(view, "mnuViewLineNumbers", QStringLiteral("&Line Numbers"),
-                                         &frmMain::mnuViewLineNumbers_Click);
-    m_editCommands->setActions(editActions);
-    m_layoutCommands->addToViewMenu(view, this);
-    addSeparator(view, "sepView1");
-    m_glyphMap->addToMenu(view, this);
-
-    QMenu *tools = addMenu(bar, "mnuTools", QStringLiteral("&Tools"));
+    QMenu *tools = addSubmenu(bar, "mnuTools", QStringLiteral("&Tools"));
     addCommand(tools, "mnuToolsGenerate", QStringLiteral("&Generate Ascii"), &frmMain::mnuToolsGenerate_Click,
                QKeySequence(Qt::Key_F3));
-    addSeparator(tools, "sep6");
-    QMenu *compress = addMenu(tools, "mnuCompress", QStringLiteral("&Compress"));
+    addMenuSeparator(tools, "sep6");
+    QMenu *compress = addSubmenu(tools, "mnuCompress", QStringLiteral("&Compress"));
     addCommand(compress, "mnuCompressMac", QStringLiteral("&Compress Macro"), &frmMain::mnuCompressMac_Click);
     addCommand(compress, "mnuDeCompressMac", QStringLiteral("&DeCompress Macro"),
                &frmMain::mnuDeCompressMac_Click);
-    QMenu *project = addMenu(tools, "mnuProject", QStringLiteral("Pr&oject"));
+    QMenu *project = addSubmenu(tools, "mnuProject", QStringLiteral("Pr&oject"));
     addCommand(project, "mnuProjectCompile", QStringLiteral("&Make a Macro Project"),
                &frmMain::mnuProjectCompile_Click);
     addCommand(project, "mnuProjecto", QStringLiteral("&Open a Macro Project"), &frmMain::mnuProjecto_Click);
-    addSeparator(project, "sep8");
+    addMenuSeparator(project, "sep8");
     addCommand(project, "mnuProjectOpen", QStringLiteral("&Preview a Macro Project"),
                &frmMain::mnuProjectOpen_Click);
-    addSeparator(tools, "sep3");
-    QMenu *filters = addMenu(tools, "mnuFilters", QStringLiteral("&Effects"));
+    addMenuSeparator(tools, "sep3");
+    QMenu *filters = addSubmenu(tools, "mnuFilters", QStringLiteral("&Effects"));
     addCommand(filters, "mnuFilterCompress", QStringLiteral("&Compress"), &frmMain::mnuFilterCompress_Click);
     addCommand(filters, "mnuFilterFlame", QStringLiteral("Fl&ame"), &frmMain::mnuFilterFlame_Click);
     addCommand(filters, "mnuFilterFlip", QStringLiteral("&Flip"), &frmMain::mnuFilterFlip_Click);
-    m_layoutCommands->addToToolsMenu(tools, filters, this);
 
-    m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("&Window"));
+    m_mnuWindow = addSubmenu(bar, "mnuWindow", QStringLiteral("&Window"));
     addCommand(m_mnuWindow, "mnuWindowNewWindow", QStringLiteral("&New Window"),
                &frmMain::mnuWindowNewWindow_Click);
-    addSeparator(m_mnuWindow, "mnuWindowBar0");
+    addMenuSeparator(m_mnuWindow, "mnuWindowBar0");
     addCommand(m_mnuWindow, "mnuWindowCascade", QStringLiteral("&Cascade"), &frmMain::mnuWindowCascade_Click);
     addCommand(m_mnuWindow, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal"),
                &frmMain::mnuWindowTileHorizontal_Click);
@@ -247,40 +171,17 @@ void frmMain::createActions()
     connect(m_mnuWindow, &QMenu::aboutToShow, this,
             [this] { m_workspace->fillWindowMenu(m_mnuWindow, m_windowFixedActions); });
 
-    QMenu *help = addMenu(bar, "mnuHelp", QStringLiteral("&Help"));
+    QMenu *help = addSubmenu(bar, "mnuHelp", QStringLiteral("&Help"));
     addCommand(help, "mnuHelpa", QStringLiteral("H&elp"), &frmMain::mnuHelpa_Click, QKeySequence(Qt::Key_F1));
-    addSeparator(help, "sep5");
+    addMenuSeparator(help, "sep5");
     addCommand(help, "mnuHelpAbout", QStringLiteral("&About "), &frmMain::mnuHelpAbout_Click);
+
+    m_commands->addToMenus(bar);
 }
 
 void frmMain::createToolBars()
 {
-    m_tbToolBar = new QToolBar(this);
-    m_tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    m_tbToolBar->setMovable(false);
-    m_tbToolBar->setFloatable(false);
-    m_tbToolBar->setIconSize(QSize(16, 16));
-    m_tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_tbToolBar->setFixedHeight(kBarHeight);
-    m_tbToolBar->toggleViewAction()->setVisible(false);
-    auto addButton = [this](const QString &key, const char *icon) {
-        // One text is the button's key, its tool tip and its image's key.
-        QAction *button =
-            m_tbToolBar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), key);
-        button->setObjectName(QStringLiteral("tb") + key);
-        button->setData(key);
-        button->setToolTip(key);
-    };
-    addButton(QStringLiteral("New"), "new");
-    addButton(QStringLiteral("Open"), "open");
-    addButton(QStringLiteral("Save"), "save");
-    m_tbToolBar->addSeparator();
-    addButton(QStringLiteral("Cut"), "cut");
-    addButton(QStringLiteral("Copy"), "copy");
-    addButton(QStringLiteral("Paste"), "paste");
-    m_tbToolBar->addSeparator();
-    m_tbToolBar->addSeparator();
-    addButton(QStringLiteral("Help"), "help");
+    m_tbToolBar = makeMainToolBar(this);
     connect(m_tbToolBar, &QToolBar::actionTriggered, this, &frmMain::tbToolBar_ButtonClick);
     addToolBar(Qt::TopToolBarArea, m_tbToolBar);
     addToolBarBreak(Qt::TopToolBarArea);
@@ -367,7 +268,7 @@ void frmMain::List1_DblClick()
     if (item.isEmpty() || !document)
         return;
     document->rtfText()->setSelText(item);
-    m_glyphMap->noteInserted(item);
+    glyphMap()->noteInserted(item);
 }
 
 // ---------------------------------------------------------------------------------------

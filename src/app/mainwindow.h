@@ -1,15 +1,16 @@
 #pragma once
 
-#include "app/editcommands.h"
-#include "app/eventwait.h"
-#include "app/glyphmapdock.h"
 #include "app/palettebar.h"
 #include "app/programmemory.h"
 #include "app/statusbar.h"
-#include "commondialog.h"
+#include "app/toolwindowset.h"
+#include "commands/editcommands.h"
+#include "commands/menucommands.h"
 #include "documents/documentfiles.h"
 #include "documents/workspace.h"
-#include "toolwindowset.h"
+#include "glyphmap/glyphmapdock.h"
+#include "widgets/commondialog.h"
+#include "widgets/eventwait.h"
 
 #include <QMainWindow>
 
@@ -82,16 +83,16 @@ public:
     /// The hidden working buffer of the effects; after an effect it holds the document's text.
     ScratchText *Text1() const { return m_Toolbar1->Text1(); }
     /// The glyph map beside the workspace.
-    GlyphMapDock *glyphMap() const { return m_glyphMap; }
+    GlyphMapDock *glyphMap() const { return m_commands->glyphMap(); }
     /// The workspace of the document windows.
     Workspace *workspace() const { return m_workspace; }
     /// The recovery copies of the documents.
     RecoveryKeeper *recovery() const { return m_recovery; }
     /// Undo, Redo, Select All, find and replace, the zoom and Line Numbers.
-    EditCommands *editCommands() const { return m_editCommands; }
-    LayoutCommands *layoutCommands() const { return m_layoutCommands; }
+    EditCommands *editCommands() const { return m_commands->edit(); }
+    LayoutCommands *layoutCommands() const { return m_commands->layout(); }
     /// Export as UTF-8, Copy for Chat and the notice of replaced characters.
-    UnicodeCommands *unicodeCommands() const { return m_unicodeCommands; }
+    UnicodeCommands *unicodeCommands() const { return m_commands->unicode(); }
     QToolBar *tbToolBar() const { return m_tbToolBar; }
     StatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
@@ -132,20 +133,9 @@ public Q_SLOTS:
     void mnuFileOpen_Click() { m_documentFiles.open(); }
     void mnuFileSave_Click() { m_documentFiles.save(); }
     void mnuFileExit_Click() { close(); }
-    void mnuEditCut_Click() { m_editCommands->cut(); }
-    void mnuEditCopy_Click() { m_editCommands->copy(); }
-    void mnuEditPaste_Click() { m_editCommands->paste(); }
-    void mnuEditUndo_Click() { m_editCommands->undo(); }
-    void mnuEditRedo_Click() { m_editCommands->redo(); }
-    void mnuEditSelectAll_Click() { m_editCommands->selectAll(); }
-    void mnuEditFind_Click() { m_editCommands->find(); }
-    void mnuEditFindNext_Click() { m_editCommands->findNext(); }
-    void mnuEditFindPrevious_Click() { m_editCommands->findPrevious(); }
-    void mnuEditReplace_Click() { m_editCommands->replace(); }
-    void mnuViewZoomIn_Click() { m_editCommands->zoomIn(); }
-    void mnuViewZoomOut_Click() { m_editCommands->zoomOut(); }
-    void mnuViewZoomReset_Click() { m_editCommands->zoomReset(); }
-    void mnuViewLineNumbers_Click() { m_editCommands->applyLineNumbersChoice(); }
+    void mnuEditCut_Click() { editCommands()->cut(); }
+    void mnuEditCopy_Click() { editCommands()->copy(); }
+    void mnuEditPaste_Click() { editCommands()->paste(); }
     void mnuToolsGenerate_Click();
     void mnuCompressMac_Click() { m_toolWindows.showForm1(); }
     void mnuDeCompressMac_Click() { m_toolWindows.showForm2(); }
@@ -172,11 +162,9 @@ protected:
 
 private:
     void createActions();
-    void createMenus();
     void createToolBars();
     QAction *addCommand(QMenu *menu, const char *name, const QString &caption, void (frmMain::*slot)(),
                         const QKeySequence &shortcut = {});
-    void addSeparator(QMenu *menu, const char *name);
 
     /// Runs an effect on the active document's whole text through Text1, as one step
     /// that Undo takes back.
@@ -205,10 +193,7 @@ private:
     QList<QAction *> m_windowFixedActions;
 
     std::function<Draws()> m_drawSource = drawsFromClock;
-    EditCommands *m_editCommands = nullptr;
-    LayoutCommands *m_layoutCommands = nullptr;
-    UnicodeCommands *m_unicodeCommands = nullptr;
-    GlyphMapDock *m_glyphMap = nullptr;
+    MenuCommands *m_commands = nullptr;
 };
 
 } // namespace glyphsmith

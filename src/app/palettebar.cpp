@@ -1,11 +1,11 @@
 #include "palettebar.h"
 
-#include "app/glyphtip.h"
-#include "app/listbox.h"
 #include "app/palette.h"
 #include "app/scratchtext.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
+#include "widgets/glyphtip.h"
+#include "widgets/listbox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -22,6 +22,19 @@ QString absolute(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// The system takes no longer path; a longer entry in the settings is not one.
+constexpr qsizetype kMaxPathLength = 4096;
+// A path in a menu is shown by at most this many characters, its middle left out.
+constexpr qsizetype kMenuPathLength = 80;
+
+QString elidedInTheMiddle(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    const qsizetype tail = length / 2;
+    return text.left(length - tail - 1) + QChar(0x2026) + text.right(tail);
+}
+
 } // namespace
 
 QStringList ProgramMemory::recentFiles() const
@@ -32,7 +45,8 @@ QStringList ProgramMemory::recentFiles() const
         return out;
     for (const QString &path : stored.toStringList()) {
         // Only absolute paths were written; anything else was not.
-        if (!path.isEmpty() && QFileInfo(path).isAbsolute() && !out.contains(path))
+        if (!path.isEmpty() && path.size() <= kMaxPathLength && QFileInfo(path).isAbsolute() &&
+            !out.contains(path))
             out.append(path);
         if (out.size() == kMaxRecentFiles)
             break;
@@ -137,7 +151,7 @@ void RecentFilesMenu::refill()
         ++number;
         // "&1" to "&9" and "1&0": each entry has its own key; an "&" of the path is shown as one.
         const QString key = number < 10 ? QStringLiteral("&%1").arg(number) : QStringLiteral("1&0");
-        QString shown = displayPath(path);
+        QString shown = elidedInTheMiddle(displayPath(path), kMenuPathLength);
         shown.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction *entry = m_menu->addAction(key + QLatin1Char(' ') + shown);
         entry->setObjectName(QStringLiteral("mnuFileRecent%1").arg(number));

@@ -1,5 +1,9 @@
 #include "statusbar.h"
 
+#include "documents/documenteditor.h"
+#include "documents/documentwindow.h"
+#include "documents/workspace.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -143,6 +147,15 @@ bool StatusBar::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QStatusBar::eventFilter(watched, event);
+}
+
+void StatusBar::follow(Workspace &workspace)
+{
+    setOvertypeSource([&workspace] {
+        const frmDocument *document = workspace.activeDocument();
+        return document && document->rtfText()->overwriteMode();
+    });
+    connect(&workspace, &Workspace::activeDocumentChanged, this, &StatusBar::updateKeyPanels);
 }
 
 } // namespace glyphsmith

@@ -9,6 +9,8 @@ class QTimer;
 
 namespace glyphsmith {
 
+class Workspace;
+
 /// The main window's status bar, `sbStatusBar`: six panels. Panel 1 holds the text the
 /// program writes; the bar keeps the other five itself: the date, the time, and the
 /// NUM, INS and CAPS lights, dimmed while their key is off.
@@ -25,6 +27,9 @@ public:
 
     /// Where the INS light reads whether the active document overtypes.
     void setOvertypeSource(std::function<bool()> source) { m_overtype = std::move(source); }
+
+    /// Lights the key panels for the active document of `workspace`, read again as it changes.
+    void follow(Workspace &workspace);
 
     /// Reads the keys' states again and lights the panels to match.
     void updateKeyPanels();

@@ -1,11 +1,11 @@
 #include "toolwindowset.h"
 
-#include "app/toolwindow.h"
 #include "compression/compressmacrowindow.h"
 #include "compression/decompressmacrowindow.h"
 #include "help/helpwindow.h"
 #include "projects/makeprojectwindow.h"
 #include "projects/previewprojectwindow.h"
+#include "widgets/toolwindow.h"
 
 namespace glyphsmith {
 

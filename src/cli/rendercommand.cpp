@@ -1,8 +1,8 @@
 // The command that draws texts as pictures: render.
 
 #include "cli/commands.h"
-#include "cli/render.h"
 #include "cli/streams.h"
+#include "render/render.h"
 #include "text/fileio.h"
 
 #include <utility>

@@ -2,9 +2,10 @@
 // Mirror effect.
 
 #include "cli/commands.h"
-#include "cli/linewidths.h"
 #include "cli/streams.h"
 #include "effects/linelayout.h"
+#include "render/linewidths.h"
+#include "text/fileio.h"
 
 #include <cmath>
 #include <functional>
@@ -37,6 +38,17 @@ int withMeasuredText(const QCommandLineParser &parser, const QString &command, c
     return use(text, measure);
 }
 
+// Writes what Mirror or Align Lines made of `file`, or says why nothing was made.
+int outputLaidOut(const LaidOutText &laidOut, const QString &effect, const QString &file)
+{
+    if (laidOut.refused)
+        return failure(QStringLiteral("Cannot lay out %1: %2")
+                           .arg(isStandardInput(file) ? QStringLiteral("standard input")
+                                                      : QStringLiteral("\"%1\"").arg(displayPath(file)),
+                                laidOutTooLargeText(effect, laidOut.size)));
+    return outputText(laidOut.text);
+}
+
 // Whole pixels, as the width gutter shows them.
 QByteArray pixels(double width)
 {
@@ -65,10 +77,10 @@ void effectOptions(QCommandLineParser &parser)
 
 int runMirror(const QCommandLineParser &parser, const QString &file)
 {
-    return withMeasuredText(parser, QStringLiteral("effect"), file,
-                            [](const QByteArray &text, const LineMeasure &measure) {
-                                return outputText(mirrorText(text, measure.function()));
-                            });
+    return withMeasuredText(
+        parser, QStringLiteral("effect"), file, [&file](const QByteArray &text, const LineMeasure &measure) {
+            return outputLaidOut(mirrorText(text, measure), QStringLiteral("Mirror"), file);
+        });
 }
 
 void widthOptions(QCommandLineParser &parser)
@@ -147,8 +159,9 @@ int runAlign(const QCommandLineParser &parser, const QStringList &args)
     else if (filler != QLatin1String("space"))
         return usageError(QStringLiteral("--filler is space or nbsp, not \"%1\"").arg(filler), command);
     return withMeasuredText(parser, command, args.value(0),
-                            [&options](const QByteArray &text, const LineMeasure &measure) {
-                                return outputText(alignLines(text, options, measure.function()));
+                            [&options, &args](const QByteArray &text, const LineMeasure &measure) {
+                                return outputLaidOut(alignLines(text, options, measure),
+                                                     QStringLiteral("Align Lines"), args.value(0));
                             });
 }
 

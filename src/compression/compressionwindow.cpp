@@ -1,7 +1,7 @@
 #include "compressionwindow.h"
 
-#include "app/filecontrols.h"
-#include "app/toolwindow.h"
+#include "widgets/filecontrols.h"
+#include "widgets/toolwindow.h"
 
 #include <QProgressBar>
 #include <QPushButton>

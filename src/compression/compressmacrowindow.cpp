@@ -1,10 +1,10 @@
 #include "compressmacrowindow.h"
 
-#include "app/filecontrols.h"
-#include "app/listbox.h"
-#include "app/prompter.h"
-#include "app/toolwindow.h"
 #include "compression/archive.h"
+#include "widgets/filecontrols.h"
+#include "widgets/listbox.h"
+#include "widgets/prompter.h"
+#include "widgets/toolwindow.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "decompressmacrowindow.h"
 
-#include "app/filecontrols.h"
-#include "app/listbox.h"
-#include "app/prompter.h"
-#include "app/toolwindow.h"
 #include "compression/archive.h"
 #include "compression/unpack.h"
 #include "text/codec.h"
 #include "text/fileio.h"
+#include "widgets/filecontrols.h"
+#include "widgets/listbox.h"
+#include "widgets/prompter.h"
+#include "widgets/toolwindow.h"
 
 #include <QDir>
 #include <QLineEdit>

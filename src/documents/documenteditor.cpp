@@ -236,8 +236,8 @@ QByteArrayView DocumentEditor::storedText() const
     const qsizetype length = SendScintilla(SCI_GETLENGTH);
     if (length == 0)
         return {};
-    const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return QByteArrayView(data, length);
+    const auto *buffer = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(buffer, length);
 }
 
 void DocumentEditor::copyUtf8Text(QByteArray *into) const

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "text/fileio.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 namespace glyphsmith {
+
+/// The largest text a document may hold: its file, the text and CR LF, can be saved and
+/// opened again. Commands that make a text larger than this (Replace All, Mirror, Align
+/// Lines) refuse before they change anything.
+inline constexpr qint64 kMaxDocumentText = kMaxFileBytes - 2;
 
 /// Reads a document file: its bytes, exactly, as the document's text.
 bool readDocumentFile(const QString &path, QByteArray *text, QString *error);

@@ -1,7 +1,5 @@
 #include "documentfiles.h"
 
-#include "app/commondialog.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentwindow.h"
@@ -9,6 +7,8 @@
 #include "documents/workspace.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/commondialog.h"
+#include "widgets/prompter.h"
 
 namespace glyphsmith {
 

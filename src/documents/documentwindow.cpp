@@ -2,7 +2,7 @@
 
 #include "documenteditor.h"
 
-#include "app/resources.h"
+#include "widgets/resources.h"
 
 #include <QCloseEvent>
 #include <QIcon>

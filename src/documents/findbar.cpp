@@ -247,8 +247,12 @@ void FindBar::replaceAll()
     DocumentEditor *editor = m_editor();
     if (!editor || searchText().isEmpty())
         return;
-    const qsizetype count = replaceAllMatches(editor, searchText(), m_txtReplace->text(), options());
-    if (count == 0)
+    QString refusal;
+    const qsizetype count =
+        replaceAllMatches(editor, searchText(), m_txtReplace->text(), options(), &refusal);
+    if (!refusal.isEmpty())
+        report(refusal, true);
+    else if (count == 0)
         report(notFoundText(), true);
     else
         report(count == 1 ? QStringLiteral("Replaced 1 match")

@@ -1,11 +1,11 @@
 #include "recoverykeeper.h"
 
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverystore.h"
 #include "documents/workspace.h"
 #include "text/programtext.h"
+#include "widgets/prompter.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -299,9 +299,9 @@ void RecoveryKeeper::offerRecovery()
                 Workspace::Batch batch(m_workspace);
                 for (const AbandonedSession &session : std::as_const(sessions)) {
                     for (const RecoveryEntry &entry : session.entries) {
-                        QByteArray text;
+                        QByteArray copy;
                         QString error;
-                        if (!session.readCopy(entry, &text, &error)) {
+                        if (!session.readCopy(entry, &copy, &error)) {
                             failures.append(error);
                             continue;
                         }
@@ -311,7 +311,7 @@ void RecoveryKeeper::offerRecovery()
                         document->setWindowTitle(entry.caption);
                         document->setFilePath(entry.sourcePath);
                         // One step that Undo takes back, so the text counts as changed.
-                        document->rtfText()->replaceAllText(text);
+                        document->rtfText()->replaceAllText(copy);
                     }
                 }
             }

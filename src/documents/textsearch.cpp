@@ -1,55 +1,34 @@
 #include "textsearch.h"
 
 #include "documents/documenteditor.h"
+#include "documents/documentfile.h"
 #include "text/codec.h"
+#include "text/plainsearch.h"
 
-#include <cstring>
 #include <utility>
 
 namespace glyphsmith {
 namespace {
 
-// One search of a document's text for a plain text. The editor keeps UTF-8, so the
-// search is for the UTF-8 of the text's Windows-1252 bytes; a text with a character the
-// code page lacks cannot occur in a document and matches nothing.
-//
-// The editor's own search ignores the case of ASCII letters only. When the case is to
-// be ignored and the text holds a letter of the code page's upper half that has another
-// case there (\xC9 and \xE9, \x8A and \x9A, \x9F and \xFF ...), this search compares
-// each character with both of its forms itself, over the editor's buffer in place.
+// One search of a document's text for a plain text, over the editor's buffer in place.
+// The editor keeps UTF-8, so a text with a character the code page lacks cannot occur in a
+// document and matches nothing. The search takes time linear in the text searched,
+// whatever is searched for (the editor's own search compares the whole needle at every
+// place), so searching as the user types stays quick in a large document.
 class Search
 {
 public:
-    Search(DocumentEditor *editor, const QString &text, const SearchOptions &options) : m_editor(editor)
-    {
-        if (!editor || text.isEmpty())
-            return;
-        const cp1252::Encoded encoded = cp1252::encode(text);
-        if (encoded.unmappable != 0)
-            return;
-        m_needle = cp1252::toUtf8(encoded.bytes);
-        m_wholeWord = options.wholeWord;
-        // Without SCFIND_REGEXP the editor's search is literal: "." and "\" are themselves.
-        m_flags = (options.matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0) |
-                  (options.wholeWord ? QsciScintillaBase::SCFIND_WHOLEWORD : 0);
-        if (!options.matchCase && needsOwnFolding(encoded.bytes)) {
-            for (const char byte : std::as_const(encoded.bytes))
-                m_forms.append(formsOf(uchar(byte)));
-        }
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, m_flags);
-    }
+    Search(DocumentEditor *editor, const QString &text, const SearchOptions &options)
+        : m_editor(editor), m_wholeWord(options.wholeWord),
+          m_search(editor && !text.isEmpty() ? encodedOrEmpty(text) : QByteArray(), options.matchCase)
+    {}
 
-    bool isValid() const { return !m_needle.isEmpty(); }
+    bool isValid() const { return !m_search.isEmpty(); }
 
     // Searches from `start` towards `end` (backward when end < start) for a match that
     // lies wholly between them; on a match the target holds it.
     long in(long start, long end)
     {
-        if (m_forms.isEmpty()) {
-            send(QsciScintillaBase::SCI_SETTARGETRANGE, start, end);
-            return m_editor->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                           static_cast<uintptr_t>(m_needle.size()), m_needle.constData());
-        }
         const long low = qMin(start, end), high = qMax(start, end);
         if (high == low)
             return -1;
@@ -57,76 +36,31 @@ public:
         static_assert(sizeof(long) >= sizeof(const char *), "the editor answers pointers as long");
         const auto *text =
             reinterpret_cast<const char *>(send(QsciScintillaBase::SCI_GETRANGEPOINTER, low, high - low));
-        const long length = high - low;
-        const bool forward = start <= end;
-        for (long i = forward ? 0 : length - 1; forward ? i < length : i >= 0; forward ? ++i : --i) {
-            if ((uchar(text[i]) & 0xC0) == 0x80)
-                continue; // inside a character
-            const long matchEnd = matchAt(text, i, length);
-            if (matchEnd < 0)
-                continue;
-            if (m_wholeWord && !send(QsciScintillaBase::SCI_ISRANGEWORD, low + i, low + matchEnd))
-                continue;
-            send(QsciScintillaBase::SCI_SETTARGETRANGE, low + i, low + matchEnd);
-            return low + i;
-        }
-        return -1;
+        const PlainMatch match =
+            m_search.find(QByteArrayView(text, high - low), start <= end, [&](qsizetype from, qsizetype to) {
+                return !m_wholeWord || send(QsciScintillaBase::SCI_ISRANGEWORD, low + from, low + to);
+            });
+        if (match.start < 0)
+            return -1;
+        send(QsciScintillaBase::SCI_SETTARGETRANGE, low + long(match.start), low + long(match.end));
+        return low + long(match.start);
     }
 
 private:
+    static QByteArray encodedOrEmpty(const QString &text)
+    {
+        const cp1252::Encoded encoded = cp1252::encode(text);
+        return encoded.unmappable == 0 ? encoded.bytes : QByteArray();
+    }
+
     long send(unsigned int message, long wParam, long lParam)
     {
         return m_editor->SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
     }
 
-    // The UTF-8 of a byte's character and of its other case, when the code page has one.
-    static QList<QByteArray> formsOf(uchar byte)
-    {
-        const QChar ch(cp1252::toUnicode(byte));
-        QList<QByteArray> forms{cp1252::toUtf8(QByteArrayView(reinterpret_cast<const char *>(&byte), 1))};
-        for (const QChar other : {ch.toLower(), ch.toUpper()}) {
-            const int otherByte = cp1252::fromUnicode(other.unicode());
-            if (other != ch && otherByte >= 0) {
-                const char b = char(otherByte);
-                forms.append(cp1252::toUtf8(QByteArrayView(&b, 1)));
-            }
-        }
-        return forms;
-    }
-
-    static bool needsOwnFolding(const QByteArray &bytes)
-    {
-        for (const char byte : bytes) {
-            if (uchar(byte) >= 0x80 && formsOf(uchar(byte)).size() > 1)
-                return true;
-        }
-        return false;
-    }
-
-    // Where a match that starts at `at` ends, or -1.
-    long matchAt(const char *text, long at, long length) const
-    {
-        for (const QList<QByteArray> &forms : m_forms) {
-            bool matched = false;
-            for (const QByteArray &form : forms) {
-                if (at + form.size() <= length &&
-                    std::memcmp(text + at, form.constData(), form.size()) == 0) {
-                    at += form.size();
-                    matched = true;
-                    break;
-                }
-            }
-            if (!matched)
-                return -1;
-        }
-        return at;
-    }
-
     DocumentEditor *m_editor;
-    QByteArray m_needle;
-    unsigned long m_flags = 0;
-    bool m_wholeWord = false;
-    QList<QList<QByteArray>> m_forms; ///< per character, when this search folds case itself
+    bool m_wholeWord;
+    PlainTextSearch m_search;
 };
 
 } // namespace
@@ -165,43 +99,60 @@ bool selectionMatches(DocumentEditor *editor, const QString &text, const SearchO
 }
 
 qsizetype replaceAllMatches(DocumentEditor *editor, const QString &text, const QString &replacement,
-                            const SearchOptions &options)
+                            const SearchOptions &options, QString *refusal)
 {
     Search search(editor, text, options);
     if (!search.isValid())
         return 0;
-    const QByteArray stored = cp1252::toUtf8(cp1252::fromClipboardText(replacement).bytes);
-    // Every change of the text costs the editor time that grows with the text (its
-    // accessibility layer counts the characters before the change), so the matches are
-    // found first and the stretch from the first to the last goes back as one change:
-    // linear in the length of the text, and one step for Undo.
+    const QByteArray bytes = cp1252::fromClipboardText(replacement).bytes;
+    const QByteArray stored = cp1252::toUtf8(bytes);
     const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    QList<QPair<long, long>> matches;
-    for (long from = 0; search.in(from, length) >= 0;) {
-        const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETSTART);
-        from = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
-        matches.append({start, from});
+    // The matches are counted first, so that a result larger than a document may be is
+    // refused before anything is made or changed.
+    qint64 count = 0;
+    long first = -1, last = -1;
+    for (long from = 0; search.in(from, length) >= 0; ++count) {
+        if (first < 0)
+            first = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETSTART);
+        from = last = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
     }
-    if (matches.isEmpty())
+    if (count == 0)
         return 0;
-    const long first = matches.first().first, last = matches.last().second;
+    const qint64 size = editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0ul, length) +
+                        count * (bytes.size() - cp1252::encode(text).bytes.size());
+    if (size > kMaxDocumentText) {
+        if (refusal)
+            *refusal =
+                QStringLiteral("Replacing all %1 matches would make a text of %2 bytes, and a document "
+                               "holds at most %3 (%4 bytes). Nothing was replaced.")
+                    .arg(count)
+                    .arg(size)
+                    .arg(maxFileSizeText())
+                    .arg(kMaxDocumentText);
+        return 0;
+    }
+    // Every change of the text costs the editor time that grows with the text (its
+    // accessibility layer counts the characters before the change), so the stretch from
+    // the first match to the last goes back as one change: linear in the length of the
+    // text, and one step for Undo.
     static_assert(sizeof(long) >= sizeof(const char *), "the editor answers pointers as long");
     const auto *original = reinterpret_cast<const char *>(editor->SendScintilla(
         QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
     QByteArray replaced;
-    replaced.reserve(last - first + matches.size() * (stored.size() + 1));
+    replaced.reserve(qsizetype(last - first + count * stored.size()));
     long at = first;
-    for (const auto &[start, end] : std::as_const(matches)) {
+    for (long from = first; search.in(from, last) >= 0;) {
+        const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETSTART);
         replaced.append(original + (at - first), start - at);
         replaced.append(stored);
-        at = end;
+        at = from = editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
     }
     editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
     editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(replaced.size()),
                           replaced.constData());
     editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    return matches.size();
+    return qsizetype(count);
 }
 
 } // namespace glyphsmith

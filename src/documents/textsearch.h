@@ -28,8 +28,9 @@ bool selectionMatches(DocumentEditor *editor, const QString &text, const SearchO
 
 /// Replaces every match of `text` in the whole document with `replacement`, as one step
 /// that Undo takes back, and answers how many. The replacement goes in as typed text
-/// does: characters the code page lacks become "?".
+/// does: characters the code page lacks become "?". When the result would be larger than
+/// a document may be (kMaxDocumentText), nothing is replaced: 0, and `refusal` says why.
 qsizetype replaceAllMatches(DocumentEditor *editor, const QString &text, const QString &replacement,
-                            const SearchOptions &options);
+                            const SearchOptions &options, QString *refusal = nullptr);
 
 } // namespace glyphsmith

@@ -1,7 +1,7 @@
 #include "unicodetext.h"
 
-#include "app/prompter.h"
 #include "text/bestfit.h"
+#include "widgets/prompter.h"
 
 namespace glyphsmith {
 namespace {

@@ -1,7 +1,7 @@
 #include "widthgutter.h"
 
-#include "cli/linewidths.h"
 #include "documents/documenteditor.h"
+#include "render/linewidths.h"
 #include "text/codec.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "linelayout.h"
 
+#include "documents/documentfile.h"
 #include "text/lines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace glyphsmith {
 namespace {
@@ -16,20 +16,6 @@ constexpr char kNoBreakSpace = '\xA0';
 bool isBlank(char c)
 {
     return c == ' ' || c == kNoBreakSpace || c == '\t';
-}
-
-// One line of a text: what it holds and the line end after it (CR LF, LF, CR or none).
-struct TextLine
-{
-    QByteArrayView body;
-    QByteArrayView end;
-};
-
-std::vector<TextLine> splitLines(QByteArrayView text)
-{
-    std::vector<TextLine> lines;
-    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) { lines.push_back({body, end}); });
-    return lines;
 }
 
 // A line taken apart: the blanks it starts with, what lies between, and the blanks it ends
@@ -61,16 +47,16 @@ QByteArray mirrored(QByteArrayView core)
 }
 
 // A width that is never zero, to divide by.
-double unitWidth(const LineWidthFunction &widthOf, char blank)
+double unitWidth(const LineWidths &widths, char blank)
 {
-    const double width = widthOf(QByteArrayView(&blank, 1));
+    const double width = widths.width(QByteArrayView(&blank, 1));
     return width > 0 ? width : 1.0;
 }
 
 // The count of blanks near `estimate` for which `miss` is least; the first such count on a
 // tie. `miss` is how far the line with that many blanks is from its place. Counts as far as
 // a tab's width either side are tried, since a tab in the line moves only from stop to stop.
-qsizetype bestCount(qsizetype estimate, const std::function<double(qsizetype)> &miss)
+template <typename Miss> qsizetype bestCount(qsizetype estimate, const Miss &miss)
 {
     constexpr qsizetype kReach = 8; // a tab's width in spaces
     qsizetype best = std::max<qsizetype>(0, estimate - kReach);
@@ -127,110 +113,148 @@ uchar mirrorPartner(uchar byte)
     }
 }
 
-QByteArray mirrorText(QByteArrayView text, const LineWidthFunction &widthOf)
+QString laidOutTooLargeText(const QString &effect, qint64 size)
 {
-    const double space = unitWidth(widthOf, ' ');
-    struct Line
+    return QStringLiteral("%1 would make a text of %2 bytes, and a document holds at most %3 (%4 bytes). "
+                          "Nothing was changed.")
+        .arg(effect)
+        .arg(size)
+        .arg(maxFileSizeText())
+        .arg(kMaxDocumentText);
+}
+
+LaidOutText mirrorText(QByteArrayView text, const LineWidths &widths)
+{
+    const double space = unitWidth(widths, ' ');
+    // A line's glyphs mirrored, the blanks before them in spaces, and their width in spaces,
+    // the same forwards and mirrored. Measured again in each pass rather than kept, so that
+    // a text of many short lines takes no memory for each line.
+    struct Measured
     {
-        TextLine line;
-        QByteArray picture; // the line's glyphs mirrored, without its blanks
-        double lead = 0;    // the blanks before them, in spaces
-        double width = 0;   // their width, in spaces, the same forwards and mirrored
-        qsizetype padding = 0;
+        Parts parts;
+        double lead = 0;
+        double width = 0;
     };
-    std::vector<Line> lines;
-    const Line *widest = nullptr;
-    for (const TextLine &line : splitLines(text)) {
-        const Parts p = parts(line.body);
-        Line l{line, mirrored(p.core)};
-        if (!p.core.isEmpty()) {
-            l.lead = std::round(widthOf(p.lead) / space);
-            l.width = (widthOf(p.core) + widthOf(l.picture)) / 2 / space;
+    QByteArray picture;
+    auto measure = [&](QByteArrayView body) {
+        Measured m{parts(body)};
+        if (!m.parts.core.isEmpty()) {
+            picture = mirrored(m.parts.core);
+            m.lead = std::round(widths.width(m.parts.lead) / space);
+            m.width = (widths.width(m.parts.core) + widths.width(picture)) / 2 / space;
         }
-        lines.push_back(std::move(l));
-    }
-    for (const Line &l : lines) {
-        if (!l.picture.isEmpty() && (!widest || l.width > widest->width))
-            widest = &l;
-    }
-    if (!widest) {
-        // Blanks only: every line becomes empty.
-        QByteArray out;
-        for (const Line &l : lines)
-            out.append(l.line.end);
-        return out;
-    }
+        return m;
+    };
+    // A line of blanks only becomes empty, unless that would join a lone CR before it and
+    // an LF after it into one line end.
+    auto keepsBlanks = [](QByteArrayView previousEnd, QByteArrayView end) {
+        return previousEnd == QByteArrayView("\r") && end.startsWith('\n');
+    };
+    bool any = false;
+    double widest = 0;
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView) {
+        const Measured m = measure(body);
+        if (!m.parts.core.isEmpty() && (!any || m.width > widest)) {
+            widest = m.width;
+            any = true;
+        }
+    });
     // A line's padding counts the spaces from its own right edge to the widest line's,
     // rounded to the nearest; the lines then move together so that the leftmost starts
     // without blanks.
-    qsizetype shift = std::numeric_limits<qsizetype>::min();
-    for (Line &l : lines) {
-        if (l.picture.isEmpty())
-            continue;
-        l.padding = qsizetype(std::lround(widest->width - l.width));
-        shift = std::max(shift, qsizetype(l.lead) - l.padding);
-    }
+    auto padding = [&](const Measured &m) { return qint64(std::llround(widest - m.width)); };
+    qint64 shift = std::numeric_limits<qint64>::min();
+    qint64 size = 0;
+    qint64 pictures = 0;
+    QByteArrayView previousEnd;
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) {
+        const Measured m = measure(body);
+        if (!m.parts.core.isEmpty()) {
+            shift = std::max(shift, qint64(m.lead) - padding(m));
+            size += m.parts.core.size() - qint64(m.lead) + padding(m);
+            ++pictures;
+        } else if (keepsBlanks(previousEnd, end)) {
+            size += body.size();
+        }
+        size += end.size();
+        previousEnd = end;
+    });
+    if (any)
+        size += pictures * shift;
+    if (size > kMaxDocumentText)
+        return {QByteArray(), size, true};
     QByteArray out;
-    out.reserve(text.size());
-    for (const Line &l : lines) {
-        if (!l.picture.isEmpty())
-            out.append(QByteArray(shift - qsizetype(l.lead) + l.padding, ' ')).append(l.picture);
-        out.append(l.line.end);
-    }
-    return out;
+    out.reserve(size);
+    previousEnd = QByteArrayView();
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) {
+        const Measured m = measure(body);
+        if (!m.parts.core.isEmpty())
+            out.append(QByteArray(shift - qint64(m.lead) + padding(m), ' ')).append(picture);
+        else if (keepsBlanks(previousEnd, end))
+            out.append(body);
+        out.append(end);
+        previousEnd = end;
+    });
+    return {out, size, false};
 }
 
-QByteArray alignLines(QByteArrayView text, const AlignOptions &options, const LineWidthFunction &widthOf)
+LaidOutText alignLines(QByteArrayView text, const AlignOptions &options, const LineWidths &widths)
 {
-    const std::vector<TextLine> lines = splitLines(text);
     double target = options.width;
     if (target <= 0) {
         target = 0;
-        for (const TextLine &line : lines)
-            target = std::max(target, widthOf(parts(line.body).core));
+        forEachLine(text, [&](QByteArrayView body, QByteArrayView) {
+            target = std::max(target, widths.width(parts(body).core));
+        });
     }
     const char filler = options.filler;
-    const double blank = unitWidth(widthOf, filler);
-    QByteArray out;
-    out.reserve(text.size());
-    QByteArray trial;
-    for (const TextLine &line : lines) {
-        const Parts p = parts(line.body);
-        if (p.core.isEmpty()) {
-            out.append(line.body).append(line.end);
-            continue;
-        }
-        const double coreWidth = widthOf(p.core);
-        // The line with `count` blanks added, where the blanks go for this edge.
-        auto with = [&](qsizetype count) -> const QByteArray & {
-            trial.clear();
-            if (options.edge == AlignEdge::Left)
-                trial.append(p.core).append(QByteArray(count, filler));
-            else
-                trial.append(QByteArray(count, filler)).append(p.core);
-            return trial;
+    const double blank = unitWidth(widths, filler);
+    const bool blanksFirst = options.edge != AlignEdge::Left;
+    // The count of blanks a line of glyphs `core` takes, from widths of the line with blanks
+    // added, each measured at the cost of the line alone.
+    auto blanksFor = [&](QByteArrayView core) {
+        const double coreWidth = widths.width(core);
+        auto widthWith = [&](qsizetype count) {
+            return widths.widthWithBlanks(core, count, filler, blanksFirst);
         };
-        qsizetype estimate = 0;
-        std::function<double(qsizetype)> miss;
         switch (options.edge) {
         case AlignEdge::Left:
         case AlignEdge::Right:
-            estimate = qsizetype(std::lround((target - coreWidth) / blank));
-            miss = [&](qsizetype count) { return std::abs(widthOf(with(count)) - target); };
-            break;
+            return bestCount(qsizetype(std::llround((target - coreWidth) / blank)),
+                             [&](qsizetype count) { return std::abs(widthWith(count) - target); });
         case AlignEdge::Centre:
-            estimate = qsizetype(std::lround((target - coreWidth) / 2 / blank));
-            miss = [&](qsizetype count) {
-                return std::abs(widthOf(with(count)) - coreWidth / 2 - target / 2);
-            };
             break;
         }
-        out.append(with(bestCount(estimate, miss)));
-        if (options.edge != AlignEdge::Left)
-            out.append(p.trail);
-        out.append(line.end);
-    }
-    return out;
+        return bestCount(qsizetype(std::llround((target - coreWidth) / 2 / blank)), [&](qsizetype count) {
+            return std::abs(widthWith(count) - coreWidth / 2 - target / 2);
+        });
+    };
+    // The size first, so that a result larger than a document may be is never made.
+    qint64 size = 0;
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) {
+        const Parts p = parts(body);
+        if (p.core.isEmpty())
+            size += body.size();
+        else
+            size += blanksFor(p.core) + p.core.size() + (blanksFirst ? p.trail.size() : 0);
+        size += end.size();
+    });
+    if (size > kMaxDocumentText)
+        return {QByteArray(), size, true};
+    QByteArray out;
+    out.reserve(size);
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) {
+        const Parts p = parts(body);
+        if (p.core.isEmpty()) {
+            out.append(body);
+        } else if (blanksFirst) {
+            out.append(QByteArray(blanksFor(p.core), filler)).append(p.core).append(p.trail);
+        } else {
+            out.append(p.core).append(QByteArray(blanksFor(p.core), filler));
+        }
+        out.append(end);
+    });
+    return {out, size, false};
 }
 
 } // namespace glyphsmith

@@ -5,13 +5,38 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-
-#include <functional>
+#include <QString>
 
 namespace glyphsmith {
 
-/// The width in pixels of one line, which holds no line end.
-using LineWidthFunction = std::function<double(QByteArrayView line)>;
+/// How Mirror and Align Lines measure lines in pixels; the caller knows the font.
+class LineWidths
+{
+public:
+    virtual ~LineWidths() = default;
+
+    /// The width of one line, which holds no line end.
+    virtual double width(QByteArrayView line) const = 0;
+
+    /// The width of the line made of `count` copies of `blank` followed by `line`, or
+    /// (`blanksFirst` false) of `line` followed by them: what width() gives for that line,
+    /// at a cost that grows with `line` only. `blank` is a space or a no-break space.
+    virtual double widthWithBlanks(QByteArrayView line, qsizetype count, char blank,
+                                   bool blanksFirst) const = 0;
+};
+
+/// What Mirror or Align Lines made. A text that would be larger than a document may be
+/// (kMaxDocumentText) is not made: `refused` is set, `text` is empty and `size` is the
+/// size it would have had, worked out before any of it was made.
+struct LaidOutText
+{
+    QByteArray text;
+    qint64 size = 0;
+    bool refused = false;
+};
+
+/// The message for a refused result of the effect `effect` ("Mirror", "Align Lines").
+QString laidOutTooLargeText(const QString &effect, qint64 size);
 
 /// The glyph that is the mirror image of `byte` in the document font, or `byte` itself.
 /// The pairs, each two glyphs of the same width: ( ) [ ] { } < > / \ « » ‹ › and the
@@ -26,8 +51,10 @@ uchar mirrorPartner(uchar byte);
 /// counted against the widest line's own width, which is taken as the mean of its width
 /// forwards and mirrored, so that Mirror twice gives back every line that has no blanks at
 /// its end, as long as some line starts without blanks. Lines of blanks only become empty;
-/// line ends stay as they are.
-QByteArray mirrorText(QByteArrayView text, const LineWidthFunction &widthOf);
+/// line ends stay as they are. A line of blanks only between a line ended by a lone CR and
+/// an LF keeps its blanks, since emptied it would join the two ends into one CR LF. The
+/// work is linear in the size of the text and the result.
+LaidOutText mirrorText(QByteArrayView text, const LineWidths &widths);
 
 /// Which edge of the lines Align Lines lines up.
 enum class AlignEdge { Left, Centre, Right };
@@ -47,7 +74,8 @@ struct AlignOptions
 /// other character changes. Blanks go in whole, so each line comes within half a blank's
 /// width of its place, unless it is wider than the width already or holds a tab, which
 /// moves only from tab stop to tab stop. Lines of blanks only, and line ends, stay as
-/// they are.
-QByteArray alignLines(QByteArrayView text, const AlignOptions &options, const LineWidthFunction &widthOf);
+/// they are. The blanks each line takes are worked out from widths, never by measuring
+/// padded lines, so the work is linear in the size of the text and the result.
+LaidOutText alignLines(QByteArrayView text, const AlignOptions &options, const LineWidths &widths);
 
 } // namespace glyphsmith

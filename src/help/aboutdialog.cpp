@@ -1,8 +1,8 @@
 #include "aboutdialog.h"
 
-#include "app/toolwindow.h"
 #include "glyphsmith/version.h"
 #include "text/programtext.h"
+#include "widgets/toolwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "helpwindow.h"
 
-#include "app/listbox.h"
-#include "app/toolwindow.h"
+#include "widgets/listbox.h"
+#include "widgets/toolwindow.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 #include "makeprojectwindow.h"
 
-#include "app/filecontrols.h"
-#include "app/listbox.h"
-#include "app/prompter.h"
-#include "app/toolwindow.h"
 #include "projects/projectfile.h"
 #include "text/programtext.h"
+#include "widgets/filecontrols.h"
+#include "widgets/listbox.h"
+#include "widgets/prompter.h"
+#include "widgets/toolwindow.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/commondialog.h"
+#include "widgets/commondialog.h"
 
 #include <QWidget>
 

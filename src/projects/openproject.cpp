@@ -1,7 +1,5 @@
 #include "openproject.h"
 
-#include "app/commondialog.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentwindow.h"
@@ -10,6 +8,8 @@
 #include "projects/projectfile.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/commondialog.h"
+#include "widgets/prompter.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "previewprojectwindow.h"
 
-#include "app/listbox.h"
-#include "app/prompter.h"
-#include "app/toolwindow.h"
 #include "documents/documentfile.h"
 #include "projects/projectfile.h"
 #include "text/codec.h"
 #include "text/programtext.h"
+#include "widgets/listbox.h"
+#include "widgets/prompter.h"
+#include "widgets/toolwindow.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -174,8 +174,9 @@ private:
         return true;
     }
 
-    static QString normalize(QStringView text, const UNormalizer2 *(*instance)(UErrorCode *))
+    QString normalize(QStringView text, const UNormalizer2 *(*instance)(UErrorCode *))
     {
+        m_work += qint64(text.size()) * text.size();
         UErrorCode status = U_ZERO_ERROR;
         const UNormalizer2 *normalizer = instance(&status);
         if (U_FAILURE(status))
@@ -199,8 +200,13 @@ private:
         return true;
     }
 
+public:
+    qint64 work() const { return m_work; }
+
+private:
     std::unique_ptr<UConverter, ConverterCloser> m_converter;
     QHash<char32_t, Fit> m_single;
+    qint64 m_work = 0;
 };
 
 } // namespace
@@ -239,17 +245,22 @@ BestFit bestFitEncode(QStringView text)
         int length = 0;
         const char32_t base = codePointAt(p, n, i, &length);
         qsizetype end = i + length;
+        qsizetype taken = end; // the end of the marks it takes
         if (takesMarks(base)) {
-            while (end < n) {
+            for (int marks = 0; end < n; ++marks) {
                 int markLength = 0;
                 const char32_t next = codePointAt(p, n, end, &markLength);
                 if (!isMark(next))
                     break;
                 end += markLength;
+                if (marks < kMaxMarks)
+                    taken = end;
             }
         }
         const bool hasMarks = end > i + length;
-        const Fit fit = fitter.fitCluster(text.sliced(i, end - i), base, hasMarks);
+        Fit fit = fitter.fitCluster(text.sliced(i, taken - i), base, hasMarks);
+        if (taken < end && fit.kind == Kind::Kept)
+            fit.kind = Kind::Fitted; // marks were left out
         room(fit.bytes.size());
         std::memcpy(dst + o, fit.bytes.constData(), size_t(fit.bytes.size()));
         o += fit.bytes.size();
@@ -260,6 +271,7 @@ BestFit bestFitEncode(QStringView text)
         i = end;
     }
     out.truncate(o);
+    result.normalizationWork = fitter.work();
     return result;
 }
 

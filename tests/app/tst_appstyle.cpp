@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "app/appstyle.h"
+#include "widgets/appstyle.h"
 
 #include <QApplication>
 #include <QStyleFactory>

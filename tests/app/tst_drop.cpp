@@ -5,10 +5,10 @@
 #include "testmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "text/programtext.h"
+#include "widgets/prompter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,13 +1,13 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/editcommands.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
+#include "commands/editcommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/findbar.h"
 #include "text/codec.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -390,6 +390,12 @@ private Q_SLOTS:
             << "Replaced 2 matches";
         QTest::newRow("none") << QByteArray("abc") << "x" << QStringLiteral("y") << false << false
                               << QByteArray("abc") << "Not found";
+        // 1 MB of matches, each made 100 bytes: larger than a document may be, so refused.
+        QTest::newRow("result larger than a document")
+            << QByteArray(1000000, 'a') << "A" << QString(100, QLatin1Char('b')) << false << false
+            << QByteArray(1000000, 'a')
+            << "Replacing all 1000000 matches would make a text of 100000000 bytes, and a document holds at "
+               "most 64 MB (67108862 bytes). Nothing was replaced.";
     }
     void replaceAllIsOneUndoStep()
     {

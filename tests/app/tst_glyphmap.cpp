@@ -1,10 +1,10 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/glyphmapdock.h"
 #include "app/mainwindow.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
+#include "glyphmap/glyphmapdock.h"
 #include "text/glyphdata.h"
 
 #include <QLabel>
@@ -271,6 +271,28 @@ private Q_SLOTS:
         QCOMPARE(again.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"))->font().pointSize(), 28);
         QSettings().setValue(QStringLiteral("glyphMap/size"), 5000);
         QCOMPARE(GlyphMapDock().glyphSize(), GlyphMapDock::kMaxGlyphSize);
+    }
+
+    // The settings may hold any number of glyphs: the first of them, each once, up to the
+    // rows' limits, and pinning waits until one is unpinned.
+    void keptGlyphsAreCapped()
+    {
+        QStringList many{QString(1 << 20, QLatin1Char('a')), QStringLiteral("b0"), QStringLiteral("b0")};
+        for (int i = 0; i < 5000; ++i)
+            many.append(QString::fromLatin1(QByteArray::number(0x300000 + i, 16)));
+        QSettings().setValue(QStringLiteral("glyphMap/favourites"), many);
+        QSettings().setValue(QStringLiteral("glyphMap/recent"), many);
+        GlyphMapDock map;
+        QCOMPARE(map.favourites().size(), GlyphMapDock::kMaxFavourites);
+        QCOMPARE(map.favourites().first(), QByteArray("\xB0"));
+        QCOMPARE(map.favourites()[1], QByteArray::fromHex("300000"));
+        QCOMPARE(map.recent().size(), GlyphMapDock::kMaxRecent);
+        map.setFavourite("\xB6", true);
+        QVERIFY(!map.favourites().contains("\xB6"));
+        map.setFavourite("\xB0", false);
+        map.setFavourite("\xB6", true);
+        QCOMPARE(map.favourites().last(), QByteArray("\xB6"));
+        QCOMPARE(map.favourites().size(), GlyphMapDock::kMaxFavourites);
     }
 
     void keptGlyphsOfTheWrongKindAreNotUsed()

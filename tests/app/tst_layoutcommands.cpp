@@ -5,13 +5,13 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/layoutcommands.h"
-#include "cli/linewidths.h"
+#include "commands/layoutcommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/widthgutter.h"
 #include "effects/alignlinesdialog.h"
 #include "effects/linelayout.h"
+#include "render/linewidths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -307,9 +307,9 @@ private Q_SLOTS:
         auto main = startMain(prompter);
         DocumentEditor *editor = newDocument(*main, kArt);
         const LineMeasure measure;
-        const auto width = measure.function();
+        auto mirrorText = [&](const QByteArray &text) { return glyphsmith::mirrorText(text, measure).text; };
         main->findChild<QAction *>(QStringLiteral("mnuFilterMirror"))->trigger();
-        QCOMPARE(editor->Text(), mirrorText(kArt, width));
+        QCOMPARE(editor->Text(), mirrorText(kArt));
         QVERIFY(editor->isChanged());
         editor->undo();
         QCOMPARE(editor->Text(), kArt);
@@ -318,10 +318,24 @@ private Q_SLOTS:
         editor->setSelection(0, 0, 1, 8);
         QCOMPARE(editor->SelText(), firstTwo);
         main->findChild<QAction *>(QStringLiteral("mnuFilterMirror"))->trigger();
-        QCOMPARE(editor->Text(), mirrorText(firstTwo, width) + kArt.mid(firstTwo.size()));
-        QCOMPARE(editor->SelText(), mirrorText(firstTwo, width));
+        QCOMPARE(editor->Text(), mirrorText(firstTwo) + kArt.mid(firstTwo.size()));
+        QCOMPARE(editor->SelText(), mirrorText(firstTwo));
         editor->undo();
         QCOMPARE(editor->Text(), kArt);
+    }
+
+    // A mirror larger than a document may be is refused with a message, the text as it was.
+    void mirrorTooLargeIsRefused()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        const QByteArray text = QByteArray(200000, 'W') + "\r\n" + QByteArray("x\r\n").repeated(200);
+        DocumentEditor *editor = newDocument(*main, text);
+        main->findChild<QAction *>(QStringLiteral("mnuFilterMirror"))->trigger();
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages.first().text.startsWith(QStringLiteral("Mirror would make a text of ")),
+                 qPrintable(prompter.messages.first().text));
+        QCOMPARE(editor->Text(), text);
     }
 
     void alignSelectedLinesOrWholeText_data()
@@ -360,15 +374,16 @@ private Q_SLOTS:
         main->findChild<QAction *>(QStringLiteral("mnuToolsAlignLines"))->trigger();
         QCOMPARE(prompter.shownDialogs, QStringList{QStringLiteral("dlgAlignLines")});
         const LineMeasure measure;
-        const auto width = measure.function();
+        auto alignLines = [&](const QByteArray &text, const AlignOptions &options) {
+            return glyphsmith::alignLines(text, options, measure).text;
+        };
         if (selectedLinesOnly) {
             const QByteArray lines = " (='.'=)\r\n\r\n(\")_(\")  <-- AVA";
             const qsizetype at = kArt.indexOf(lines);
-            QCOMPARE(editor->Text(),
-                     kArt.left(at) + alignLines(lines, asked, width) + kArt.mid(at + lines.size()));
-            QCOMPARE(editor->SelText(), alignLines(lines, asked, width));
+            QCOMPARE(editor->Text(), kArt.left(at) + alignLines(lines, asked) + kArt.mid(at + lines.size()));
+            QCOMPARE(editor->SelText(), alignLines(lines, asked));
         } else {
-            QCOMPARE(editor->Text(), alignLines(kArt, asked, width));
+            QCOMPARE(editor->Text(), alignLines(kArt, asked));
         }
         editor->undo();
         QCOMPARE(editor->Text(), kArt);
@@ -400,7 +415,7 @@ private Q_SLOTS:
         asked.edge = AlignEdge::Centre;
         asked.width = 300;
         const LineMeasure measure;
-        QCOMPARE(editor->Text(), alignLines(kArt, asked, measure.function()));
+        QCOMPARE(editor->Text(), alignLines(kArt, asked, measure).text);
     }
 };
 

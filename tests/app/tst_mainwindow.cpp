@@ -2,14 +2,14 @@
 #include "testmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "app/scratchtext.h"
-#include "app/toolwindow.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "text/codec.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/prompter.h"
+#include "widgets/toolwindow.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -3,10 +3,10 @@
 
 #include "app/mainwindow.h"
 #include "app/palettebar.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/projectfile.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QDir>
@@ -196,6 +196,26 @@ private Q_SLOTS:
         QTRY_COMPARE(again->geometry(), left);
         QCOMPARE(again->findChild<PaletteBar *>(QStringLiteral("Toolbar1"))->rows(), 4);
         QCOMPARE(again->List1()->height(), twoRows + 2 * palette->rowHeight());
+    }
+
+    // A path longer than the system takes is not one; a long path is shown in the menu by
+    // its start and end, the whole in its tooltip.
+    void longPathsAreLeftOutOrShortened()
+    {
+        const QString tooLong = QLatin1Char('/') + QString(1 << 20, QLatin1Char('d'));
+        const QString longPath =
+            QStringLiteral("/start/") + QString(300, QLatin1Char('m')) + QStringLiteral("/end.gly");
+        QSettings().setValue(QStringLiteral("files/recent"), QStringList{tooLong, longPath});
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QCOMPARE(main->memory().recentFiles(), QStringList{longPath});
+        const QStringList entries = recentEntries(*main);
+        QCOMPARE(entries.size(), 2);
+        QVERIFY2(entries.first().size() <= 83, qPrintable(entries.first()));
+        QVERIFY(entries.first().startsWith(QStringLiteral("&1 /start/mmm")));
+        QVERIFY(entries.first().endsWith(QStringLiteral("mmm/end.gly")));
+        QVERIFY(entries.first().contains(QChar(0x2026)));
+        QCOMPARE(action(*main, QStringLiteral("mnuFileRecent1"))->toolTip(), longPath);
     }
 
     void settingsOfTheWrongKindAreNotUsed()

@@ -1,12 +1,12 @@
 #include "startmain.h"
 #include "testmain.h"
 
-#include "app/glyphtip.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
-#include "cli/render.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
+#include "render/render.h"
+#include "widgets/glyphtip.h"
+#include "widgets/prompter.h"
 
 #include <QFontMetrics>
 #include <QListWidget>

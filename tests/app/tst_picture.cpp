@@ -3,10 +3,10 @@
 
 #include "testmain.h"
 
-#include "cli/render.h"
 #include "documents/documenteditor.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
+#include "render/render.h"
 
 #include <QImage>
 

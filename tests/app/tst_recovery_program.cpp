@@ -3,10 +3,10 @@
 #include "startmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverystore.h"
+#include "widgets/prompter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

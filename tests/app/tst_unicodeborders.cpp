@@ -7,11 +7,11 @@
 #include "testmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "app/statusbar.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/projectfile.h"
+#include "widgets/prompter.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -632,6 +632,22 @@ void TestCli::measuringCommands()
     r = runCli({"--encoding", "utf-8", "effect", "mirror"}, QByteArray("\u00ab(\u00b0)\u2192\n"));
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("<-(\u00b0)\u00bb\n"));
+
+    // A result larger than a document may be is refused with its size; nothing is written.
+    QVERIFY(writeFile(path("wide.txt"), QByteArray(1000000, 'W') + "\n" + QByteArray("x\n").repeated(1000)));
+    const QByteArray shortLines = QByteArray("ab\n").repeated(70000);
+    for (const auto &[args, input] :
+         {std::pair{QStringList{"effect", "mirror", path("wide.txt")}, QByteArray()},
+          std::pair{QStringList{"align", "--right", path("wide.txt")}, QByteArray()},
+          std::pair{QStringList{"align", "--right", "--width", "32767"}, shortLines}}) {
+        r = runCli(args, input);
+        QVERIFY2(r.ran, qPrintable(r.problem));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(
+                     "bytes, and a document holds at most 64 MB (67108862 bytes). Nothing was changed."),
+                 r.err.constData());
+    }
 }
 
 void TestCli::unicodeText_data()

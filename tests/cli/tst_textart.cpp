@@ -6,7 +6,7 @@
 
 #include "testmain.h"
 
-#include "cli/render.h"
+#include "render/render.h"
 #include "text/bestfit.h"
 #include "text/codec.h"
 #include "text/unicodefile.h"

@@ -4,8 +4,8 @@
 // wait, shown and active, answering its questions from `prompter`; and what they read of it.
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documentwindow.h"
+#include "widgets/prompter.h"
 
 #include <QtTest>
 

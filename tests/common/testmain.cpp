@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #ifdef GLYPHSMITH_TEST_GUI
-#include "app/appstyle.h"
+#include "widgets/appstyle.h"
 
 #include <QApplication>
 using TestApp = QApplication;

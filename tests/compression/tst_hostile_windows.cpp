@@ -1,9 +1,9 @@
 #include "testmain.h"
 
-#include "app/filecontrols.h"
-#include "app/prompter.h"
 #include "compression/decompressmacrowindow.h"
 #include "text/fileio.h"
+#include "widgets/filecontrols.h"
+#include "widgets/prompter.h"
 
 #include <QDir>
 #include <QFile>

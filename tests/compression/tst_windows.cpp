@@ -1,8 +1,6 @@
 #include "testmain.h"
 
-#include "app/filecontrols.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "compression/archive.h"
 #include "compression/coding.h"
 #include "compression/compressmacrowindow.h"
@@ -11,6 +9,8 @@
 #include "text/codec.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/filecontrols.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "hostiledocuments.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "text/fileio.h"
 #include "text/unicodefile.h"
+#include "widgets/prompter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,12 +4,12 @@
 #include "startmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/recoverykeeper.h"
 #include "documents/recoverystore.h"
 #include "text/codec.h"
+#include "widgets/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

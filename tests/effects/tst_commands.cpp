@@ -2,7 +2,6 @@
 #include "testmain.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "app/scratchtext.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
@@ -11,6 +10,7 @@
 #include "glyphsmith/version.h"
 #include "help/aboutdialog.h"
 #include "help/helpwindow.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,11 @@
 
 #include "testmain.h"
 
-#include "cli/linewidths.h"
-#include "cli/render.h"
+#include "documents/documentfile.h"
 #include "effects/linelayout.h"
+#include "render/linewidths.h"
+#include "render/render.h"
+#include "text/lines.h"
 
 #include <QImage>
 
@@ -15,6 +17,26 @@
 using namespace glyphsmith;
 
 namespace {
+
+// The document font's measure, counting the bytes of lines it is given to measure.
+class CountingWidths : public LineWidths
+{
+public:
+    double width(QByteArrayView line) const override
+    {
+        measured += line.size();
+        return m_measure.width(line);
+    }
+    double widthWithBlanks(QByteArrayView line, qsizetype count, char blank, bool blanksFirst) const override
+    {
+        measured += line.size();
+        return m_measure.widthWithBlanks(line, count, blank, blanksFirst);
+    }
+    mutable qint64 measured = 0;
+
+private:
+    LineMeasure m_measure;
+};
 
 bool isInk(QRgb pixel)
 {
@@ -141,6 +163,89 @@ private Q_SLOTS:
         QCOMPARE(widths[3], measure.width(line));
     }
 
+    // A line with blanks added is as wide as measured whole, kerning and tabs included.
+    void widthWithBlanksIsTheWidthOfThePaddedLine()
+    {
+        const LineMeasure measure;
+        for (const QByteArray &line : {QByteArray("AV To"), QByteArray(" A"), QByteArray("a\tWW\t."),
+                                       QByteArray("x\x01y"), QByteArray()}) {
+            for (const char blank : {' ', '\xa0'}) {
+                for (const qsizetype count : {0, 1, 2, 7, 500}) {
+                    const QByteArray blanks(count, blank);
+                    QVERIFY(qAbs(measure.widthWithBlanks(line, count, blank, true) -
+                                 measure.width(blanks + line)) < 1e-6);
+                    QVERIFY(qAbs(measure.widthWithBlanks(line, count, blank, false) -
+                                 measure.width(line + blanks)) < 1e-6);
+                }
+            }
+        }
+    }
+
+    // The work of Align Lines grows with the text, not with the blanks it adds: the bytes
+    // measured are the same for a narrow and a wide result.
+    void workDoesNotGrowWithThePadding_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::newRow("left") << int(AlignEdge::Left);
+        QTest::newRow("centre") << int(AlignEdge::Centre);
+        QTest::newRow("right") << int(AlignEdge::Right);
+    }
+    void workDoesNotGrowWithThePadding()
+    {
+        QFETCH(int, edge);
+        qint64 measured[2] = {};
+        qint64 sizes[2] = {};
+        for (const int wide : {0, 1}) {
+            QByteArray text;
+            for (int i = 0; i < 200; ++i)
+                text.append("(\\_/) AV\t|\r\n");
+            const CountingWidths widths;
+            AlignOptions options;
+            options.edge = AlignEdge(edge);
+            options.width = wide ? 30000 : 300;
+            const LaidOutText result = alignLines(text, options, widths);
+            QVERIFY(!result.refused);
+            QCOMPARE(result.size, result.text.size());
+            measured[wide] = widths.measured;
+            sizes[wide] = result.size;
+        }
+        QVERIFY2(sizes[1] > 50 * sizes[0], qPrintable(QString::number(sizes[1])));
+        QCOMPARE(measured[1], measured[0]);
+    }
+
+    // A result larger than a document may be is refused before it is made, with its size,
+    // after work that grows with the text only.
+    void resultsLargerThanADocumentAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<double>("width");
+        const QByteArray shortLines = QByteArray("ab\n").repeated(100000);
+        const QByteArray wideLine = QByteArray(1000000, 'W') + "\n" + QByteArray("x\n").repeated(1000);
+        QTest::newRow("mirror under a wide line") << wideLine << -1 << 0.0;
+        QTest::newRow("align right to a wide line") << wideLine << int(AlignEdge::Right) << 0.0;
+        QTest::newRow("align left to a wide line") << wideLine << int(AlignEdge::Left) << 0.0;
+        QTest::newRow("short lines to 32767 px") << shortLines << int(AlignEdge::Right) << 32767.0;
+    }
+    void resultsLargerThanADocumentAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, edge);
+        QFETCH(double, width);
+        const CountingWidths widths;
+        AlignOptions options;
+        options.edge = AlignEdge(std::max(edge, 0));
+        options.width = width;
+        const LaidOutText result = edge < 0 ? mirrorText(text, widths) : alignLines(text, options, widths);
+        QVERIFY(result.refused);
+        QVERIFY(result.text.isEmpty());
+        QVERIFY2(result.size > kMaxDocumentText, qPrintable(QString::number(result.size)));
+        QVERIFY2(widths.measured < 60 * text.size(), qPrintable(QString::number(widths.measured)));
+        const QString message = laidOutTooLargeText(QStringLiteral("Mirror"), result.size);
+        QVERIFY(message.contains(QString::number(result.size)));
+        QVERIFY(message.contains(QStringLiteral("64 MB")));
+    }
+
     // The partners are the same width, so a mirrored line is as wide as the line.
     void mirrorPartnersAreAlike()
     {
@@ -165,7 +270,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         const LineMeasure measure;
-        const QByteArray mirroredText = mirrorText(text, measure.function());
+        const QByteArray mirroredText = mirrorText(text, measure).text;
         const int lines = int(linesOf(text).size());
         QCOMPARE(int(linesOf(mirroredText).size()), lines);
         const QList<Ink> before = inkOfLines(picture(text), lines);
@@ -217,9 +322,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         for (double size : {9.75, 7.0, 20.0}) {
             const LineMeasure measure(size);
-            const QByteArray once = mirrorText(text, measure.function());
+            const QByteArray once = mirrorText(text, measure).text;
             QVERIFY(once != text || text.contains("(\\_/)"));
-            QCOMPARE(mirrorText(once, measure.function()), text);
+            QCOMPARE(mirrorText(once, measure).text, text);
         }
     }
 
@@ -235,13 +340,26 @@ private Q_SLOTS:
             << QByteArray("  \n/\n\xa0\n") << QByteArray("\n\\\n\n");
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("blanks only") << QByteArray("   \r\n ") << QByteArray("\r\n");
+        // Emptied, the blanks would join CR and LF into one line end.
+        QTest::newRow("blanks after a lone CR keep their line")
+            << QByteArray("//\r  \n//\n//") << QByteArray("\\\\\r  \n\\\\\n\\\\");
     }
     void mirrorDetails()
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, mirrored);
         const LineMeasure measure;
-        QCOMPARE(mirrorText(text, measure.function()), mirrored);
+        QCOMPARE(mirrorText(text, measure).text, mirrored);
+        // Every line keeps its own end.
+        auto ends = [](const QByteArray &text) {
+            QList<QByteArray> out;
+            forEachLine(text, [&](QByteArrayView, QByteArrayView end) {
+                if (!end.isEmpty())
+                    out.append(end.toByteArray());
+            });
+            return out;
+        };
+        QCOMPARE(ends(mirrorText(text, measure).text), ends(text));
     }
 
     // The edge that Align Lines lines up ends within half a blank of its place, seen in the
@@ -272,7 +390,7 @@ private Q_SLOTS:
         options.edge = AlignEdge(edge);
         options.filler = filler;
         options.width = width;
-        const QByteArray aligned = alignLines(text, options, measure.function());
+        const QByteArray aligned = alignLines(text, options, measure).text;
         const QList<QByteArray> before = linesOf(text), after = linesOf(aligned);
         QCOMPARE(after.size(), before.size());
         auto glyphs = [](QByteArray line) {

@@ -3,7 +3,6 @@
 #include "hostileprojects.h"
 
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/previewprojectwindow.h"
@@ -11,6 +10,7 @@
 #include "text/codec.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QDir>

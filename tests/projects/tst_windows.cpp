@@ -1,14 +1,14 @@
 #include "testmain.h"
 
-#include "app/filecontrols.h"
 #include "app/mainwindow.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "projects/makeprojectwindow.h"
 #include "projects/previewprojectwindow.h"
 #include "text/codec.h"
 #include "text/programtext.h"
+#include "widgets/filecontrols.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QCoreApplication>

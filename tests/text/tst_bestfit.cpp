@@ -173,6 +173,37 @@ private Q_SLOTS:
         QCOMPARE(fit.unknown, unknown);
     }
 
+    // A long run of marks: the character takes the first kMaxMarks of them and the rest
+    // are left out, so the work grows with the run and not with its square.
+    void longRunsOfMarks_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("e") << QStringLiteral("e") << QByteArray("e");
+        QTest::newRow("e, acute first") << QStringLiteral("e\u0301") << QByteArray("e");
+        QTest::newRow("arrow") << QStringLiteral("\u2192") << QByteArray("->");
+    }
+    void longRunsOfMarks()
+    {
+        QFETCH(QString, base);
+        QFETCH(QByteArray, bytes);
+        qint64 work[2] = {};
+        for (const int i : {0, 1}) {
+            const QString marks = QStringLiteral("\u0301\u0316").repeated((i + 1) * 20000);
+            const BestFit fit = bestFitEncode(base + marks + QStringLiteral("x") + marks);
+            QCOMPARE(fit.bytes, bytes + "x");
+            QCOMPARE(fit.fitted, 2);
+            QCOMPARE(fit.unknown, 0);
+            work[i] = fit.normalizationWork;
+        }
+        QVERIFY2(work[0] > 0 && work[1] <= 2 * work[0] + 1000, qPrintable(QString::number(work[1])));
+        // Right at the limit nothing is left out.
+        const QString atLimit = QStringLiteral("e") + QString(kMaxMarks, QChar(0x301));
+        QCOMPARE(bestFitEncode(atLimit).bytes, QByteArray("e"));
+        QCOMPARE(bestFitEncode(QStringLiteral("e\u0301")).bytes, QByteArray("\xE9"));
+        QCOMPARE(bestFitEncode(QStringLiteral("e\u0301")).fitted, 0);
+    }
+
     void clipboardLineBreaks()
     {
         const BestFit fit = bestFitClipboardText(QStringLiteral("a\nb\r\nc\rd\u2192"));

@@ -1,6 +1,6 @@
 #include "appstyle.h"
 
-#include "app/resources.h"
+#include "widgets/resources.h"
 
 #include <QApplication>
 #include <QStyleFactory>

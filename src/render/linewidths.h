@@ -1,9 +1,10 @@
 #pragma once
 
+#include "effects/linelayout.h"
+
 #include <QByteArrayView>
 #include <QFontMetricsF>
 
-#include <functional>
 #include <vector>
 
 namespace glyphsmith {
@@ -13,13 +14,17 @@ namespace glyphsmith {
 /// space width, and control characters as boxes. The pictures of `renderText` and the
 /// width gutter of a document window measure with it. Needs a QGuiApplication; use one
 /// object on one thread.
-class LineMeasure
+class LineMeasure : public LineWidths
 {
 public:
     explicit LineMeasure(double pointSize = 9.75);
 
     /// The advance width of one line, which holds no line end.
-    double width(QByteArrayView line) const;
+    double width(QByteArrayView line) const override;
+
+    /// The width of `line` with `count` blanks before or after it, without going through
+    /// the blanks one by one.
+    double widthWithBlanks(QByteArrayView line, qsizetype count, char blank, bool blanksFirst) const override;
 
     /// The width of every line of a text, split at CR LF, LF and a bare CR; a line end
     /// at the very end adds no empty line.
@@ -30,12 +35,16 @@ public:
 
     double pointSize() const { return m_pointSize; }
 
-    /// `width` as a function, for the effects that lay out by pixels. It refers to this
-    /// object, which must outlive it.
-    std::function<double(QByteArrayView)> function() const &;
-    std::function<double(QByteArrayView)> function() const && = delete;
-
 private:
+    // Where the next glyph goes: the pen's place and the glyph before it, which may kern
+    // with the next one (-1 for none).
+    struct Pen
+    {
+        double x = 0;
+        int previous = -1;
+    };
+    Pen advance(Pen pen, QByteArrayView line) const;
+    Pen advanceBlanks(Pen pen, qsizetype count, char blank) const;
     double kerning(uchar left, uchar right) const;
 
     double m_pointSize;

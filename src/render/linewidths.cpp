@@ -1,7 +1,7 @@
 #include "linewidths.h"
 
-#include "cli/layoutrules.h"
-#include "cli/render.h"
+#include "render/layoutrules.h"
+#include "render/render.h"
 #include "text/codec.h"
 #include "text/lines.h"
 
@@ -52,8 +52,37 @@ double LineMeasure::kerning(uchar left, uchar right) const
 
 double LineMeasure::width(QByteArrayView line) const
 {
-    double x = 0;
-    int previous = -1; // the glyph before, which may kern with the next one
+    return advance(Pen(), line).x;
+}
+
+double LineMeasure::widthWithBlanks(QByteArrayView line, qsizetype count, char blank, bool blanksFirst) const
+{
+    if (blanksFirst)
+        return advance(advanceBlanks(Pen(), count, blank), line).x;
+    return advanceBlanks(advance(Pen(), line), count, blank).x;
+}
+
+LineMeasure::Pen LineMeasure::advanceBlanks(Pen pen, qsizetype count, char blank) const
+{
+    const uchar byte = uchar(blank);
+    if (count <= 0)
+        return pen;
+    pen = advance(pen, QByteArrayView(&blank, 1));
+    if (byte == '\t' || m_box[byte] || m_advance[byte] == 0) {
+        // Not a blank that repeats alike: one at a time.
+        for (qsizetype i = 1; i < count; ++i)
+            pen = advance(pen, QByteArrayView(&blank, 1));
+        return pen;
+    }
+    // After the first, each blank adds its own width and the kerning of a pair of blanks.
+    pen.x += double(count - 1) * (m_advance[byte] + kerning(byte, byte));
+    return pen;
+}
+
+LineMeasure::Pen LineMeasure::advance(Pen pen, QByteArrayView line) const
+{
+    double x = pen.x;
+    int previous = pen.previous;
     for (const char c : line) {
         const uchar byte = uchar(c);
         if (byte == '\t') {
@@ -70,7 +99,7 @@ double LineMeasure::width(QByteArrayView line) const
         }
         // A glyph of no width, the soft hyphen, lets its neighbours kern across it.
     }
-    return x;
+    return {x, previous};
 }
 
 std::vector<double> LineMeasure::lineWidths(QByteArrayView text) const
@@ -78,11 +107,6 @@ std::vector<double> LineMeasure::lineWidths(QByteArrayView text) const
     std::vector<double> widths;
     forEachLine(text, [&](QByteArrayView line, QByteArrayView) { widths.push_back(width(line)); });
     return widths;
-}
-
-std::function<double(QByteArrayView)> LineMeasure::function() const &
-{
-    return [this](QByteArrayView line) { return width(line); };
 }
 
 } // namespace glyphsmith

@@ -1,5 +1,7 @@
 #include "editcommands.h"
 
+#include "widgets/menuentries.h"
+
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/findbar.h"
@@ -63,10 +65,10 @@ EditCommands::EditCommands(Workspace &workspace, QWidget *window)
     m_lineNumbers = QSettings().value(lineNumbersKey(), false).toBool();
     connect(&m_workspace, &Workspace::activeDocumentChanged, this, &EditCommands::activeDocumentChanged);
     // Every new document window is activated as it is made, in a batch too.
-    connect(&m_workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
-        if (!m_lineNumbers || !window)
+    connect(&m_workspace, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *activated) {
+        if (!m_lineNumbers || !activated)
             return;
-        if (auto *document = qobject_cast<frmDocument *>(window->widget()))
+        if (auto *document = qobject_cast<frmDocument *>(activated->widget()))
             showLineNumbers(document->rtfText(), true);
     });
     connect(m_findBar, &FindBar::searchTextChanged, this, &EditCommands::updateActions);
@@ -78,9 +80,45 @@ QString EditCommands::lineNumbersKey()
     return QStringLiteral("view/lineNumbers");
 }
 
-void EditCommands::setActions(const Actions &actions)
+void EditCommands::addToMenus(QMenu *edit, QMenu *view, QWidget *holder)
 {
-    m_actions = actions;
+    auto add = [this, holder](QMenu *menu, const char *name, const QString &caption,
+                              void (EditCommands::*slot)(), const QKeySequence &shortcut = {},
+                              const char *before = nullptr) {
+        QAction *action = addMenuEntry(menu, holder, name, caption, shortcut, before);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_actions.undo = add(edit, "mnuEditUndo", QStringLiteral("&Undo"), &EditCommands::undo,
+                         QKeySequence(Qt::CTRL | Qt::Key_Z), "mnuEditCut");
+    m_actions.redo = add(edit, "mnuEditRedo", QStringLiteral("&Redo"), &EditCommands::redo, {}, "mnuEditCut");
+    m_actions.redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addMenuSeparator(edit, "sepEdit0", "mnuEditCut");
+    addMenuSeparator(edit, "sepEdit1");
+    m_actions.selectAll = add(edit, "mnuEditSelectAll", QStringLiteral("Select &All"),
+                              &EditCommands::selectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
+    addMenuSeparator(edit, "sepEdit2");
+    m_actions.find = add(edit, "mnuEditFind", QStringLiteral("&Find..."), &EditCommands::find,
+                         QKeySequence(Qt::CTRL | Qt::Key_F));
+    // F3 belongs to Generate Ascii.
+    m_actions.findNext = add(edit, "mnuEditFindNext", QStringLiteral("Find &Next"), &EditCommands::findNext,
+                             QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_actions.findPrevious = add(edit, "mnuEditFindPrevious", QStringLiteral("Find Pre&vious"),
+                                 &EditCommands::findPrevious, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    m_actions.replace = add(edit, "mnuEditReplace", QStringLiteral("R&eplace..."), &EditCommands::replace,
+                            QKeySequence(Qt::CTRL | Qt::Key_H));
+
+    m_actions.zoomIn = add(view, "mnuViewZoomIn", QStringLiteral("Zoom &In"), &EditCommands::zoomIn);
+    m_actions.zoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    m_actions.zoomOut = add(view, "mnuViewZoomOut", QStringLiteral("Zoom &Out"), &EditCommands::zoomOut,
+                            QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    m_actions.zoomReset = add(view, "mnuViewZoomReset", QStringLiteral("&Reset Zoom"),
+                              &EditCommands::zoomReset, QKeySequence(Qt::CTRL | Qt::Key_0));
+    addMenuSeparator(view, "sepView0");
+    m_actions.lineNumbers = add(view, "mnuViewLineNumbers", QStringLiteral("&Line Numbers"),
+                                &EditCommands::applyLineNumbersChoice);
     m_actions.lineNumbers->setCheckable(true);
     m_actions.lineNumbers->setChecked(m_lineNumbers);
     activeDocumentChanged();

@@ -1,7 +1,7 @@
 #include "render.h"
 
-#include "cli/layoutrules.h"
-#include "cli/linewidths.h"
+#include "render/layoutrules.h"
+#include "render/linewidths.h"
 #include "text/codec.h"
 #include "text/lines.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/programmemory.h"
-
 #include <QObject>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -41,7 +40,15 @@ public:
     /// carry the shape no-break unless the user chose plain spaces.
     void copyForChat();
 
+    /// Whether Copy for Chat makes the spaces that carry the shape no-break (at first) or
+    /// leaves them plain, for chats that keep spaces; the Edit menu's check shows it.
+    bool chatNoBreakSpaces() const { return m_chatNoBreakSpaces; }
+    void setChatNoBreakSpaces(bool noBreak);
+
 Q_SIGNALS:
+    /// The user chose the spaces of Copy for Chat in the Edit menu, to be kept.
+    void chatSpacesChosen(bool noBreak);
+
     /// A short notice for the status bar: characters replaced, a file exported, a copy made.
     void reported(const QString &text);
 
@@ -53,7 +60,8 @@ private:
     Prompter &m_prompter;
     CommonDialog &m_dialog;
     QWidget *m_window;
-    ProgramMemory m_memory;
+    QAction *m_chatNoBreakAction = nullptr;
+    bool m_chatNoBreakSpaces = true;
     int m_exportFilterIndex = 1;
 };
 

@@ -4,7 +4,7 @@
 // They are plain list widgets over QStorageInfo and QDir; a window wires them together
 // itself (the folder list's Change moves the file list).
 
-#include "app/listbox.h"
+#include "widgets/listbox.h"
 
 #include <QComboBox>
 #include <QString>

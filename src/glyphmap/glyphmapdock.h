@@ -31,6 +31,8 @@ public:
 
     /// How many glyphs the recent row keeps.
     static constexpr int kMaxRecent = 16;
+    /// How many glyphs the favourites row holds; pinning another waits for one to go.
+    static constexpr int kMaxFavourites = 64;
     /// The columns of the grid.
     static constexpr int kColumns = 8;
 

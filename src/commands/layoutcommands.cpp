@@ -1,12 +1,13 @@
 #include "layoutcommands.h"
 
-#include "app/prompter.h"
-#include "cli/linewidths.h"
 #include "documents/documenteditor.h"
+#include "documents/documentfile.h"
 #include "documents/documentwindow.h"
 #include "documents/widthgutter.h"
 #include "documents/workspace.h"
 #include "effects/alignlinesdialog.h"
+#include "render/linewidths.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -114,19 +115,41 @@ void LayoutCommands::applyLineWidthsChoice()
         showLineWidths(document->rtfText(), m_lineWidths);
 }
 
+bool LayoutCommands::fits(DocumentEditor *editor, LaidOutText &laidOut, const QString &effect,
+                          qint64 replacedSize)
+{
+    // The rest of the document stays beside what the effect made.
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const qint64 size = laidOut.size +
+                        editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0ul, length) -
+                        replacedSize;
+    if (!laidOut.refused && size <= kMaxDocumentText)
+        return true;
+    laidOut.text.clear();
+    m_prompter.message(m_window, laidOutTooLargeText(effect, size), Prompter::Icon::Warning);
+    return false;
+}
+
 void LayoutCommands::mirror()
 {
     DocumentEditor *editor = activeEditor();
     if (!editor)
         return;
-    const auto width = WidthGutter::measure().function();
+    const LineMeasure &measure = WidthGutter::measure();
+    const QString effect = QStringLiteral("Mirror");
     if (editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY)) {
-        editor->replaceAllText(mirrorText(editor->Text(), width));
+        const QByteArray text = editor->Text();
+        LaidOutText mirrored = mirrorText(text, measure);
+        if (fits(editor, mirrored, effect, text.size()))
+            editor->replaceAllText(mirrored.text);
         return;
     }
     const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    replaceAndSelect(editor, start, end, mirrorText(editor->SelText(), width));
+    const QByteArray selected = editor->SelText();
+    LaidOutText mirrored = mirrorText(selected, measure);
+    if (fits(editor, mirrored, effect, selected.size()))
+        replaceAndSelect(editor, start, end, mirrored.text);
 }
 
 void LayoutCommands::alignLines()
@@ -167,14 +190,21 @@ void LayoutCommands::applyAlign(const AlignOptions &options, bool selectedLinesO
     DocumentEditor *editor = activeEditor();
     if (!editor)
         return;
-    const auto width = WidthGutter::measure().function();
+    const LineMeasure &measure = WidthGutter::measure();
+    const QString effect = QStringLiteral("Align Lines");
     if (!selectedLinesOnly || editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY)) {
-        editor->replaceAllText(glyphsmith::alignLines(editor->Text(), options, width));
+        const QByteArray text = editor->Text();
+        LaidOutText aligned = glyphsmith::alignLines(text, options, measure);
+        if (fits(editor, aligned, effect, text.size()))
+            editor->replaceAllText(aligned.text);
         return;
     }
     const auto [start, end] = selectedLines(editor);
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
-    replaceAndSelect(editor, start, end, glyphsmith::alignLines(editor->SelText(), options, width));
+    const QByteArray selected = editor->SelText();
+    LaidOutText aligned = glyphsmith::alignLines(selected, options, measure);
+    if (fits(editor, aligned, effect, selected.size()))
+        replaceAndSelect(editor, start, end, aligned.text);
 }
 
 } // namespace glyphsmith

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace glyphsmith {
@@ -21,7 +22,7 @@ class EditCommands : public QObject
 {
     Q_OBJECT
 public:
-    /// The main window's commands that this object keeps.
+    /// The menu items of these commands.
     struct Actions
     {
         QAction *undo = nullptr;
@@ -40,8 +41,10 @@ public:
     /// The find bar is made as a child of `window`, for the window to place.
     EditCommands(Workspace &workspace, QWidget *window);
 
-    /// Takes over the commands' enabled states, and checks Line Numbers as last chosen.
-    void setActions(const Actions &actions);
+    /// Puts Undo and Redo before Cut, Select All, Find, Find Next, Find Previous and Replace
+    /// at the end of `edit`, and the zoom and Line Numbers (checked as last chosen) into
+    /// `view`; `holder` takes their keys. From then on each is enabled only while it can act.
+    void addToMenus(QMenu *edit, QMenu *view, QWidget *holder);
 
     FindBar *findBar() const { return m_findBar; }
 

@@ -1,12 +1,12 @@
 #include "glyphmapdock.h"
 
-#include "app/glyphtip.h"
-#include "cli/render.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/workspace.h"
+#include "render/render.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
+#include "widgets/glyphtip.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -48,16 +49,25 @@ const GlyphEntry *entryFor(const QByteArray &bytes)
     return found;
 }
 
-QList<QByteArray> readGlyphs(const QString &key)
+// The first `limit` glyphs kept under `key`, each once; a settings file with more, or
+// with long entries, costs no more than the limit.
+QList<QByteArray> readGlyphs(const QString &key, int limit)
 {
     QList<QByteArray> out;
     const QVariant stored = QSettings().value(key);
     if (stored.typeId() != QMetaType::QStringList && stored.typeId() != QMetaType::QString)
         return out;
+    QSet<QByteArray> seen;
     for (const QString &hex : stored.toStringList()) {
+        if (out.size() == limit)
+            break;
+        if (hex.size() > 2 * kMaxKeptGlyph)
+            continue;
         const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-        if (!bytes.isEmpty() && bytes.size() <= kMaxKeptGlyph && !out.contains(bytes))
+        if (!bytes.isEmpty() && !seen.contains(bytes)) {
+            seen.insert(bytes);
             out.append(bytes);
+        }
     }
     return out;
 }
@@ -223,8 +233,8 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
     layout->addWidget(m_grid, 1);
     setWidget(body);
 
-    m_recent = readGlyphs(kRecentKey).mid(0, kMaxRecent);
-    m_favourites = readGlyphs(kFavouritesKey);
+    m_recent = readGlyphs(kRecentKey, kMaxRecent);
+    m_favourites = readGlyphs(kFavouritesKey, kMaxFavourites);
     bool sizeKept = false;
     const int keptSize = QSettings().value(kSizeKey).toInt(&sizeKept);
     setGlyphSize(sizeKept ? keptSize : m_glyphSize);
@@ -366,7 +376,8 @@ void GlyphMapDock::noteInserted(const QByteArray &bytes)
 
 void GlyphMapDock::setFavourite(const QByteArray &bytes, bool pinned)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxKeptGlyph || m_favourites.contains(bytes) == pinned)
+    if (bytes.isEmpty() || bytes.size() > kMaxKeptGlyph || m_favourites.contains(bytes) == pinned ||
+        (pinned && m_favourites.size() >= kMaxFavourites))
         return;
     if (pinned)
         m_favourites.append(bytes);
@@ -380,8 +391,12 @@ void GlyphMapDock::showMenuFor(const QByteArray &bytes, const QPoint &globalPosi
 {
     QMenu menu(this);
     const bool pinned = m_favourites.contains(bytes);
-    QAction *toggle = menu.addAction(pinned ? QStringLiteral("Unpin from Favourites")
-                                            : QStringLiteral("Pin to Favourites"));
+    const bool full = !pinned && m_favourites.size() >= kMaxFavourites;
+    QAction *toggle = menu.addAction(
+        pinned ? QStringLiteral("Unpin from Favourites")
+        : full ? QStringLiteral("Pin to Favourites (%1 at most: unpin one first)").arg(kMaxFavourites)
+               : QStringLiteral("Pin to Favourites"));
+    toggle->setEnabled(!full);
     if (menu.exec(globalPosition) == toggle)
         setFavourite(bytes, !pinned);
 }

@@ -48,6 +48,9 @@ public:
 
 private:
     DocumentEditor *activeEditor() const;
+    /// Whether what `effect` made can take the place of `replacedSize` bytes of the
+    /// document within the size a document may have; if not, says so and drops the text.
+    bool fits(DocumentEditor *editor, LaidOutText &laidOut, const QString &effect, qint64 replacedSize);
 
     Workspace &m_workspace;
     Prompter &m_prompter;

@@ -1,6 +1,6 @@
 #include "glyphtip.h"
 
-#include "cli/render.h"
+#include "render/render.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
 

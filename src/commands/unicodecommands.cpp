@@ -1,7 +1,5 @@
 #include "unicodecommands.h"
 
-#include "app/commondialog.h"
-#include "app/prompter.h"
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/unicodetext.h"
@@ -9,6 +7,8 @@
 #include "text/chattext.h"
 #include "text/fileio.h"
 #include "text/programtext.h"
+#include "widgets/commondialog.h"
+#include "widgets/prompter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -70,14 +70,24 @@ void UnicodeCommands::addToEditMenu(QMenu *edit, QWidget *holder)
     QAction *action =
         addAction(edit, "mnuEditPaste", "mnuEditCopyForChat", QStringLiteral("Copy for C&hat"), holder);
     connect(action, &QAction::triggered, this, &UnicodeCommands::copyForChat);
-    QAction *noBreak = addAction(edit, "mnuEditCopyForChat", "mnuEditChatNoBreak",
-                                 QStringLiteral("Chat with No-&Break Spaces"), holder);
-    noBreak->setCheckable(true);
-    noBreak->setChecked(m_memory.chatNoBreakSpaces());
-    noBreak->setToolTip(QStringLiteral("Copy for Chat keeps the shape with no-break spaces; "
-                                       "unchecked, for chats that keep spaces, it copies plain ones"));
-    connect(noBreak, &QAction::toggled, this,
-            [this](bool checked) { m_memory.setChatNoBreakSpaces(checked); });
+    m_chatNoBreakAction = addAction(edit, "mnuEditCopyForChat", "mnuEditChatNoBreak",
+                                    QStringLiteral("Chat with No-&Break Spaces"), holder);
+    m_chatNoBreakAction->setCheckable(true);
+    m_chatNoBreakAction->setChecked(m_chatNoBreakSpaces);
+    m_chatNoBreakAction->setToolTip(
+        QStringLiteral("Copy for Chat keeps the shape with no-break spaces; "
+                       "unchecked, for chats that keep spaces, it copies plain ones"));
+    connect(m_chatNoBreakAction, &QAction::triggered, this, [this](bool checked) {
+        m_chatNoBreakSpaces = checked;
+        Q_EMIT chatSpacesChosen(checked);
+    });
+}
+
+void UnicodeCommands::setChatNoBreakSpaces(bool noBreak)
+{
+    m_chatNoBreakSpaces = noBreak;
+    if (m_chatNoBreakAction)
+        m_chatNoBreakAction->setChecked(noBreak);
 }
 
 DocumentEditor *UnicodeCommands::activeEditor() const
@@ -122,7 +132,7 @@ void UnicodeCommands::copyForChat()
     const bool selection = !text.isEmpty();
     if (!selection)
         text = editor->Text();
-    const ChatSpaces spaces = m_memory.chatNoBreakSpaces() ? ChatSpaces::NoBreak : ChatSpaces::Plain;
+    const ChatSpaces spaces = m_chatNoBreakSpaces ? ChatSpaces::NoBreak : ChatSpaces::Plain;
     QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text, spaces)));
     Q_EMIT reported(selection ? QStringLiteral("The selection was copied for chat.")
                               : QStringLiteral("The whole text was copied for chat."));

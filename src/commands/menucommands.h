@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+
+class QMainWindow;
+class QMenuBar;
+class QWidget;
+
+namespace glyphsmith {
+
+class CommonDialog;
+class EditCommands;
+class GlyphMapDock;
+class LayoutCommands;
+class Prompter;
+class UnicodeCommands;
+class Workspace;
+
+/// The commands around the main window's own menus, and their owners: the editor's Undo,
+/// Redo, Select All, find, zoom and Line Numbers (`EditCommands`, with the find bar), Line
+/// Widths, Align Lines and Mirror (`LayoutCommands`), Export as UTF-8 and Copy for Chat
+/// (`UnicodeCommands`), and the glyph map docked beside the workspace (`GlyphMapDock`).
+/// Each owner puts its items next to the window's own, by their names, so a new command
+/// is added here and not in the main window.
+class MenuCommands : public QObject
+{
+    Q_OBJECT
+public:
+    MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialog &dialog, QMainWindow *window);
+
+    /// The workspace with the find bar under it, for the middle of the window.
+    QWidget *centre() const { return m_centre; }
+
+    /// Adds every owner's items to the window's menus on `bar`, which hold the window's
+    /// own items already; the View menu goes before Tools.
+    void addToMenus(QMenuBar *bar);
+
+    EditCommands *edit() const { return m_edit; }
+    LayoutCommands *layout() const { return m_layout; }
+    UnicodeCommands *unicode() const { return m_unicode; }
+    GlyphMapDock *glyphMap() const { return m_glyphMap; }
+
+    /// Stops following the workspace, for a window that is going away.
+    void detach();
+
+Q_SIGNALS:
+    /// A command has `text` to tell the user in the status bar.
+    void reported(const QString &text);
+
+private:
+    QMainWindow *m_window;
+    Workspace &m_workspace;
+    EditCommands *m_edit;
+    LayoutCommands *m_layout;
+    UnicodeCommands *m_unicode;
+    GlyphMapDock *m_glyphMap;
+    QWidget *m_centre;
+};
+
+} // namespace glyphsmith
