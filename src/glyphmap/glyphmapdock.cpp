@@ -3,6 +3,7 @@
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/workspace.h"
+#include "glyphmap/glyphcells.h"
 #include "render/render.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
@@ -15,11 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QSet>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,8 +28,6 @@ namespace {
 const QString kRecentKey = QStringLiteral("glyphMap/recent");
 const QString kFavouritesKey = QStringLiteral("glyphMap/favourites");
 const QString kSizeKey = QStringLiteral("glyphMap/size");
-constexpr int kBytesRole = Qt::UserRole;
-constexpr int kLabelledRole = Qt::UserRole + 1;
 // The longest glyph kept in the settings; the palette's items are far shorter.
 constexpr qsizetype kMaxKeptGlyph = 16;
 
@@ -78,51 +75,6 @@ void writeGlyphs(const QString &key, const QList<QByteArray> &glyphs)
     for (const QByteArray &bytes : glyphs)
         hex.append(QString::fromLatin1(bytes.toHex()));
     QSettings().setValue(key, hex);
-}
-
-// Draws a blank or a byte without a glyph as a box with its label, so that it can be seen
-// and told apart; every other cell as usual.
-class LabelledBoxDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!index.data(kLabelledRole).toBool()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        cell.text.clear();
-        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
-        painter->save();
-        const QRect box = option.rect.adjusted(3, 3, -3, -3);
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawRect(box);
-        QFont small = option.font;
-        small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.5));
-        painter->setFont(small);
-        painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(box, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
-        painter->restore();
-    }
-};
-
-QString shownText(const GlyphEntry &entry)
-{
-    return entry.label.isEmpty() ? entry.text : entry.label;
-}
-
-void setUpCell(QTableWidgetItem *item, const GlyphEntry &entry)
-{
-    item->setText(shownText(entry));
-    item->setData(kBytesRole, entry.bytes);
-    item->setData(kLabelledRole, !entry.label.isEmpty());
-    item->setToolTip(glyphToolTip(entry));
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
 } // namespace
