@@ -6,6 +6,7 @@
 #include "app/splashwindow.h"
 #include "app/statusbar.h"
 #include "commands/menucommands.h"
+#include "commands/unicodecommands.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentfiles.h"
@@ -75,6 +76,12 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     restoreState(m_memory.mainWindowState());
     if (const int rows = m_memory.paletteRows(); rows > 0)
         m_Toolbar1->setRows(rows);
+
+    // Copy for Chat writes the spaces the user chose last.
+    UnicodeCommands *unicode = m_commands->unicode();
+    unicode->setChatNoBreakSpaces(m_memory.chatNoBreakSpaces());
+    connect(unicode, &UnicodeCommands::chatSpacesChosen, this,
+            [this](bool noBreak) { m_memory.setChatNoBreakSpaces(noBreak); });
 
     // The file dialogs start in the folder of the file opened or saved last.
     m_dlgCommonDialog.InitDir = m_memory.lastFolder();

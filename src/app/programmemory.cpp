@@ -15,6 +15,7 @@ const QString kLastFolderKey = QStringLiteral("files/lastFolder");
 const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kStateKey = QStringLiteral("window/state");
 const QString kPaletteRowsKey = QStringLiteral("window/paletteRows");
+const QString kChatNoBreakKey = QStringLiteral("chat/noBreakSpaces");
 
 QString absolute(const QString &path)
 {
@@ -118,6 +119,20 @@ QString ProgramMemory::lastFolder() const
 {
     const QString folder = QSettings().value(kLastFolderKey).toString();
     return QFileInfo(folder).isAbsolute() ? folder : QString();
+}
+
+bool ProgramMemory::chatNoBreakSpaces() const
+{
+    // Only what was written counts: a bool, or the words a settings file keeps it as.
+    const QVariant stored = QSettings().value(kChatNoBreakKey);
+    if (stored.typeId() == QMetaType::Bool)
+        return stored.toBool();
+    return stored.toString() != QLatin1String("false");
+}
+
+void ProgramMemory::setChatNoBreakSpaces(bool noBreak)
+{
+    QSettings().setValue(kChatNoBreakKey, noBreak);
 }
 
 RecentFilesMenu::RecentFilesMenu(QMenu *menu, ProgramMemory &memory)

@@ -10,9 +10,9 @@ class QMenu;
 namespace glyphsmith {
 
 /// What the program keeps between runs in its settings (QSettings): the files opened or
-/// saved last, the main window's geometry, the palette's height and the folder the file
-/// dialogs used last. Nothing read from the settings is trusted: a value of the wrong
-/// kind counts as not kept.
+/// saved last, the main window's geometry, the palette's height, the folder the file
+/// dialogs used last and the spaces Copy for Chat writes. Nothing read from the settings is trusted: a value
+/// of the wrong kind counts as not kept.
 class ProgramMemory
 {
 public:
@@ -41,6 +41,11 @@ public:
 
     /// The folder the file dialogs used last; empty when none.
     QString lastFolder() const;
+
+    /// Whether Copy for Chat makes the spaces that carry the shape no-break spaces (the
+    /// first time, true) or leaves them plain, for chats that keep spaces.
+    bool chatNoBreakSpaces() const;
+    void setChatNoBreakSpaces(bool noBreak);
 };
 
 /// File > Recent Files: the recent files of `memory`, newest first, numbered, and

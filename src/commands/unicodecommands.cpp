@@ -71,6 +71,24 @@ void UnicodeCommands::addToEditMenu(QMenu *edit, QWidget *holder)
     QAction *action =
         addAction(edit, "mnuEditPaste", "mnuEditCopyForChat", QStringLiteral("Copy for C&hat"), holder);
     connect(action, &QAction::triggered, this, &UnicodeCommands::copyForChat);
+    m_chatNoBreakAction = addAction(edit, "mnuEditCopyForChat", "mnuEditChatNoBreak",
+                                    QStringLiteral("Chat with No-&Break Spaces"), holder);
+    m_chatNoBreakAction->setCheckable(true);
+    m_chatNoBreakAction->setChecked(m_chatNoBreakSpaces);
+    m_chatNoBreakAction->setToolTip(
+        QStringLiteral("Copy for Chat keeps the shape with no-break spaces; "
+                       "unchecked, for chats that keep spaces, it copies plain ones"));
+    connect(m_chatNoBreakAction, &QAction::triggered, this, [this](bool checked) {
+        m_chatNoBreakSpaces = checked;
+        Q_EMIT chatSpacesChosen(checked);
+    });
+}
+
+void UnicodeCommands::setChatNoBreakSpaces(bool noBreak)
+{
+    m_chatNoBreakSpaces = noBreak;
+    if (m_chatNoBreakAction)
+        m_chatNoBreakAction->setChecked(noBreak);
 }
 
 DocumentEditor *UnicodeCommands::activeEditor() const
@@ -134,7 +152,8 @@ void UnicodeCommands::copyForChat()
     const bool selection = !text.isEmpty();
     if (!selection)
         text = editor->Text();
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text)));
+    const ChatSpaces spaces = m_chatNoBreakSpaces ? ChatSpaces::NoBreak : ChatSpaces::Plain;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text, spaces)));
     Q_EMIT reported(selection ? QStringLiteral("The selection was copied for chat.")
                               : QStringLiteral("The whole text was copied for chat."));
 }

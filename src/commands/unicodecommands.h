@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -25,7 +26,8 @@ public:
 
     /// Adds Export as UTF-8 to the File menu; `holder` gets the action too, for its keys.
     void addToFileMenu(QMenu *file, QWidget *holder);
-    /// Adds Copy for Chat to the Edit menu.
+    /// Adds Copy for Chat to the Edit menu, and after it the choice of its spaces: no-break
+    /// spaces (checked) or plain ones, kept between runs.
     void addToEditMenu(QMenu *edit, QWidget *holder);
 
     /// Export as UTF-8: asks for a name and the line ends, and for leave to replace a file
@@ -35,10 +37,19 @@ public:
     bool exportUtf8();
 
     /// Copy for Chat: the selection, or the whole text when nothing is selected, onto the
-    /// clipboard as UTF-8 with LF line ends and the spaces that carry the shape no-break.
+    /// clipboard as UTF-8 with LF line ends and without the last one, and the spaces that
+    /// carry the shape no-break unless the user chose plain spaces.
     void copyForChat();
 
+    /// Whether Copy for Chat makes the spaces that carry the shape no-break (at first) or
+    /// leaves them plain, for chats that keep spaces; the Edit menu's check shows it.
+    bool chatNoBreakSpaces() const { return m_chatNoBreakSpaces; }
+    void setChatNoBreakSpaces(bool noBreak);
+
 Q_SIGNALS:
+    /// The user chose the spaces of Copy for Chat in the Edit menu, to be kept.
+    void chatSpacesChosen(bool noBreak);
+
     /// A short notice for the status bar: characters replaced, a file exported, a copy made.
     void reported(const QString &text);
 
@@ -50,6 +61,8 @@ private:
     Prompter &m_prompter;
     CommonDialog &m_dialog;
     QWidget *m_window;
+    QAction *m_chatNoBreakAction = nullptr;
+    bool m_chatNoBreakSpaces = true;
     int m_exportFilterIndex = 1;
 };
 

@@ -139,8 +139,34 @@ DocumentEditor::QuietChanges::~QuietChanges()
         Q_EMIT m_editor.linesChanged();
 }
 
+// A key held with Ctrl, Alt or Meta is a command, the editor's own or one nobody took, and
+// types nothing, whatever text the system gives it. Where AltGr arrives as Ctrl+Alt
+// (Windows) and where Option types characters (macOS), those keys type what they give.
+static bool typesItsText(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers();
+#if defined(Q_OS_WIN)
+    if (held.testFlags(Qt::ControlModifier | Qt::AltModifier) && !held.testFlag(Qt::MetaModifier))
+        return true;
+#elif defined(Q_OS_MACOS)
+    if (held.testFlag(Qt::AltModifier) && !(held & (Qt::ControlModifier | Qt::MetaModifier)))
+        return true;
+#endif
+    return !(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 void DocumentEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (!event->text().isEmpty() && !typesItsText(event)) {
+        // The editor still runs its command for the key; with no text it inserts nothing.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), ushort(event->count()));
+        const QuietChanges quiet(*this);
+        QsciScintilla::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     const QString text = event->text();
     const QString kept = storable(text);
     const QuietChanges quiet(*this);
@@ -333,6 +359,23 @@ bool DocumentEditor::isChanged() const
 void DocumentEditor::markSaved()
 {
     SendScintilla(SCI_SETSAVEPOINT);
+}
+
+// The room is a blank margin of the editor's own after the line numbers' margin; the strip
+// put there covers it.
+void DocumentEditor::setLeftRoom(int width)
+{
+    SendScintilla(SCI_SETMARGINMASKN, 1UL, 0L);
+    SendScintilla(SCI_SETMARGINSENSITIVEN, 1UL, 0L);
+    setMarginWidth(1, width);
+}
+
+QRect DocumentEditor::leftRoom() const
+{
+    const QRect text = viewport()->geometry();
+    const int numbers = int(SendScintilla(SCI_GETMARGINWIDTHN, 0UL));
+    const int width = int(SendScintilla(SCI_GETMARGINWIDTHN, 1UL));
+    return {text.left() + numbers, text.top(), width, text.height()};
 }
 
 } // namespace glyphsmith

@@ -75,8 +75,11 @@ public:
     /// The length of the text in UTF-8 bytes, as the editor holds it.
     qsizetype storedLength() const;
 
-    /// Leaves `width` pixels left of the text for a strip beside it, such as the width gutter.
-    void setLeftRoom(int width) { setViewportMargins(width, 0, 0, 0); }
+    /// Leaves `width` pixels left of the text, right of the line numbers, for a strip beside
+    /// the text, such as the width gutter.
+    void setLeftRoom(int width);
+    /// That room, in the editor's coordinates; it moves when the line numbers change width.
+    QRect leftRoom() const;
 
 Q_SIGNALS:
     /// Typed, pasted or dropped text had characters that Windows-1252 lacks: `fitted` of

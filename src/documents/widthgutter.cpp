@@ -22,7 +22,9 @@ constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 // The idle pass measures for this long at a time, so that a key pressed meanwhile waits
 // no longer than that.
 constexpr qint64 kSliceNanoseconds = 4'000'000;
-// The room between a label and the strip's right edge, and the labels kept laid out.
+// The rule at the strip's left edge, the room between a label and the strip's right edge,
+// and the labels kept laid out.
+constexpr int kRuleWidth = 1;
 constexpr int kPadding = 4;
 constexpr qsizetype kMaxLabels = 4096;
 // A changed line's label follows this many milliseconds after the change, painted apart
@@ -123,21 +125,26 @@ void WidthGutter::fitStrip()
     m_widestFont = m_font;
     m_widestFont.setBold(true);
     m_labels.clear();
-    m_width = QFontMetrics(m_widestFont).horizontalAdvance(QStringLiteral("999999")) + 2 * kPadding;
+    m_width =
+        kRuleWidth + QFontMetrics(m_widestFont).horizontalAdvance(QStringLiteral("999999")) + 2 * kPadding;
     m_editor->setLeftRoom(m_width);
+    placeStrip();
     m_strip->update();
 }
 
 void WidthGutter::placeStrip()
 {
-    const QRect text = m_editor->viewport()->geometry();
-    m_strip->setGeometry(text.left() - m_width, text.top(), m_width, text.height());
+    m_strip->setGeometry(m_editor->leftRoom());
 }
 
 bool WidthGutter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
         placeStrip();
+    } else if (event->type() == QEvent::Paint && m_strip->geometry() != m_editor->leftRoom()) {
+        // The line numbers before the room changed width; the editor draws them anew.
+        QMetaObject::invokeMethod(this, &WidthGutter::placeStrip, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -393,6 +400,7 @@ void WidthGutter::paint(const QRegion &region)
     const qsizetype lines = qsizetype(m_lines.size());
     QPainter painter(m_strip);
     painter.fillRect(box, kPaper);
+    painter.fillRect(QRect(0, box.top(), kRuleWidth, box.height()), kRule);
     for (qsizetype row = std::max(0, box.top()) / height; top + row < lines; ++row) {
         const int y = int(row) * height;
         if (y > box.bottom())
@@ -400,7 +408,7 @@ void WidthGutter::paint(const QRegion &region)
         const qsizetype line = top + row;
         const bool marked = line == m_shownWidest;
         if (marked)
-            painter.fillRect(QRect(0, y, m_width, height), kWidestPaper);
+            painter.fillRect(QRect(kRuleWidth, y, m_width - kRuleWidth, height), kWidestPaper);
         const float width = widthOf(line);
         if (!(width > 0))
             continue;

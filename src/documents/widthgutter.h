@@ -18,13 +18,15 @@ namespace glyphsmith {
 class DocumentEditor;
 class LineMeasure;
 
-/// The width gutter of a document window: a strip left of the text showing each line's
-/// width in pixels in the document font, the widest line's marked. Only lines that show
+/// The width gutter of a document window: a strip left of the text, right of the line
+/// numbers, showing each line's width in pixels in the document font, the widest line's
+/// marked. Only lines that show
 /// or change are measured while the user works; the rest of a long text is measured a few
 /// milliseconds at a time while the program is idle, to find the widest line. A changed
 /// line's label follows a moment after the change, painted apart from the key, so that a
 /// key costs the editor what it would without the gutter. The strip is a widget of its own
-/// in room the editor leaves left of its text. Made as a child of the editor, the gutter
+/// in room the editor leaves between its line numbers and its text, and follows that room
+/// when the line numbers change width. Made as a child of the editor, the gutter
 /// lives as long as the editor unless `remove` takes it away.
 class WidthGutter : public QObject
 {
@@ -36,9 +38,12 @@ public:
     /// Takes the gutter of `editor` away, strip and all, if it has one.
     static void remove(DocumentEditor *editor);
 
-    /// The colours of a width, and of the widest line's, on their backgrounds.
-    static constexpr QColor kInk{0x70, 0x70, 0x70};
-    static constexpr QColor kPaper{0xf0, 0xf0, 0xf0};
+    /// The colours of a width, and of the widest line's, on their backgrounds, and of the
+    /// rule between the line numbers and the widths: a blue of their own, so that a width is
+    /// never read as part of a line number beside it.
+    static constexpr QColor kInk{0x1f, 0x5a, 0xa6};
+    static constexpr QColor kPaper{0xea, 0xf1, 0xfb};
+    static constexpr QColor kRule{0x8c, 0xa6, 0xc8};
     static constexpr QColor kWidestInk{0x80, 0x30, 0x00};
     static constexpr QColor kWidestPaper{0xff, 0xe8, 0x90};
 

@@ -3,6 +3,7 @@
 #include "documents/documenteditor.h"
 #include "documents/documentwindow.h"
 #include "documents/workspace.h"
+#include "glyphmap/glyphcells.h"
 #include "render/render.h"
 #include "text/codec.h"
 #include "text/glyphdata.h"
@@ -15,11 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QSet>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,8 +28,6 @@ namespace {
 const QString kRecentKey = QStringLiteral("glyphMap/recent");
 const QString kFavouritesKey = QStringLiteral("glyphMap/favourites");
 const QString kSizeKey = QStringLiteral("glyphMap/size");
-constexpr int kBytesRole = Qt::UserRole;
-constexpr int kLabelledRole = Qt::UserRole + 1;
 // The longest glyph kept in the settings; the palette's items are far shorter.
 constexpr qsizetype kMaxKeptGlyph = 16;
 
@@ -80,51 +77,6 @@ void writeGlyphs(const QString &key, const QList<QByteArray> &glyphs)
     QSettings().setValue(key, hex);
 }
 
-// Draws a blank or a byte without a glyph as a box with its label, so that it can be seen
-// and told apart; every other cell as usual.
-class LabelledBoxDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!index.data(kLabelledRole).toBool()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        cell.text.clear();
-        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
-        painter->save();
-        const QRect box = option.rect.adjusted(3, 3, -3, -3);
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawRect(box);
-        QFont small = option.font;
-        small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.5));
-        painter->setFont(small);
-        painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(box, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
-        painter->restore();
-    }
-};
-
-QString shownText(const GlyphEntry &entry)
-{
-    return entry.label.isEmpty() ? entry.text : entry.label;
-}
-
-void setUpCell(QTableWidgetItem *item, const GlyphEntry &entry)
-{
-    item->setText(shownText(entry));
-    item->setData(kBytesRole, entry.bytes);
-    item->setData(kLabelledRole, !entry.label.isEmpty());
-    item->setToolTip(glyphToolTip(entry));
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-}
-
 } // namespace
 
 GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph Map"), parent)
@@ -166,6 +118,14 @@ GlyphMapDock::GlyphMapDock(QWidget *parent) : QDockWidget(QStringLiteral("Glyph 
     previewRow->addWidget(m_preview);
     previewRow->addWidget(m_name, 1);
     layout->addLayout(previewRow);
+
+    // What a search that finds nothing says, with the stand-ins it offers in the grid.
+    m_noGlyph = new QLabel(body);
+    m_noGlyph->setObjectName(QStringLiteral("lblGlyphNotFound"));
+    m_noGlyph->setWordWrap(true);
+    m_noGlyph->setTextFormat(Qt::PlainText);
+    m_noGlyph->hide();
+    layout->addWidget(m_noGlyph);
 
     auto makeRow = [this, body, layout](const char *name, const QString &title) {
         auto *heading = new QLabel(title, body);
@@ -259,10 +219,14 @@ void GlyphMapDock::setGlyphSize(int points)
 void GlyphMapDock::setFilter(const QString &query)
 {
     m_filter = query;
-    if (m_search->text() != query)
+    if (m_search->text() != query) {
         m_search->setText(query); // comes back here through textChanged
-    else
-        fillGrid();
+        return;
+    }
+    fillGrid();
+    // The preview shows what the search found first, whatever was hovered before.
+    if (!query.trimmed().isEmpty())
+        showPreview(bytesAt(firstGlyph()));
 }
 
 void GlyphMapDock::fillGrid()
@@ -275,18 +239,13 @@ void GlyphMapDock::fillGrid()
     int column = kColumns;
     bool headingShown = false;
     GlyphGroup group = GlyphGroup::Palette;
-    for (const GlyphEntry &entry : entries) {
-        if (entry.group != group || row < 0) {
-            group = entry.group;
-            headingShown = false;
-        }
-        if (!glyphMatches(entry, m_filter))
-            continue;
+    QString title;
+    auto place = [&](const GlyphEntry &entry) {
         if (!headingShown) {
             // Each group starts on a row of its own under its heading.
             row = m_grid->rowCount();
             m_grid->setRowCount(row + 1);
-            auto *heading = new QTableWidgetItem(glyphGroupTitle(group));
+            auto *heading = new QTableWidgetItem(title);
             heading->setFlags(Qt::ItemIsEnabled); // shown as text, never chosen
             QFont bold = font();
             bold.setBold(true);
@@ -304,8 +263,39 @@ void GlyphMapDock::fillGrid()
         auto *cell = new QTableWidgetItem;
         setUpCell(cell, entry);
         m_grid->setItem(row, column++, cell);
+    };
+    bool found = false;
+    for (const GlyphEntry &entry : entries) {
+        if (entry.group != group || row < 0) {
+            group = entry.group;
+            title = glyphGroupTitle(group);
+            headingShown = false;
+        }
+        if (glyphMatches(entry, m_filter)) {
+            place(entry);
+            found = true;
+        }
+    }
+    // Nothing found: the map says so, and offers the stand-ins for a shape the code page lacks.
+    m_noGlyph->setVisible(!found);
+    if (!found) {
+        m_noGlyph->setText(noGlyphFoundText(m_filter));
+        title = QStringLiteral("Stand-ins");
+        headingShown = false;
+        for (const GlyphEntry &entry : standInsFor(m_filter).glyphs)
+            place(entry);
     }
     m_grid->setUpdatesEnabled(true);
+}
+
+QModelIndex GlyphMapDock::firstGlyph() const
+{
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const QModelIndex first = m_grid->model()->index(row, 0);
+        if (!bytesAt(first).isEmpty())
+            return first;
+    }
+    return {};
 }
 
 void GlyphMapDock::fillRow(QListWidget *row, const QList<QByteArray> &glyphs)
@@ -366,6 +356,12 @@ void GlyphMapDock::showMenuFor(const QByteArray &bytes, const QPoint &globalPosi
 void GlyphMapDock::showPreview(const QByteArray &bytes)
 {
     const GlyphEntry *entry = bytes.isEmpty() ? nullptr : entryFor(bytes);
+    // A stand-in of several characters, such as "<3", is not in the map.
+    const StandIns standIns = entry || bytes.isEmpty() ? StandIns() : standInsFor(m_filter);
+    for (const GlyphEntry &standIn : standIns.glyphs) {
+        if (standIn.bytes == bytes)
+            entry = &standIn;
+    }
     if (!entry) {
         m_preview->clear();
         m_name->clear();
@@ -444,17 +440,14 @@ bool GlyphMapDock::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_search && (enter || key == Qt::Key_Down)) {
         // The first glyph that answers the search: Enter chooses it, Down goes to it.
-        for (int row = 0; row < m_grid->rowCount(); ++row) {
-            const QModelIndex first = m_grid->model()->index(row, 0);
-            if (bytesAt(first).isEmpty())
-                continue;
-            if (enter) {
-                Q_EMIT glyphChosen(bytesAt(first));
-            } else {
-                m_grid->setCurrentIndex(first);
-                m_grid->setFocus(Qt::TabFocusReason);
-            }
+        const QModelIndex first = firstGlyph();
+        if (!first.isValid())
             return true;
+        if (enter) {
+            Q_EMIT glyphChosen(bytesAt(first));
+        } else {
+            m_grid->setCurrentIndex(first);
+            m_grid->setFocus(Qt::TabFocusReason);
         }
         return true;
     }

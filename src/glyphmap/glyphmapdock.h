@@ -9,6 +9,7 @@ class QMenu;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QModelIndex;
 class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
@@ -19,7 +20,9 @@ class Workspace;
 
 /// The glyph map: every glyph of the palette and of the code page in a grid, by group,
 /// with a search field above it, the glyphs inserted last and the user's favourites.
-/// Hovering shows a glyph large with its name; a click or Enter chooses it.
+/// Hovering shows a glyph large with its name, and a search shows its first glyph so; a
+/// click or Enter chooses it. A search that finds nothing says so, and offers the glyphs
+/// text art draws a shape with that the code page lacks (a box, an arrow, a heart).
 class GlyphMapDock : public QDockWidget
 {
     Q_OBJECT
@@ -82,10 +85,13 @@ private:
     void showPreview(const QByteArray &bytes);
     void showMenuFor(const QByteArray &bytes, const QPoint &globalPosition);
     QByteArray bytesAt(const QModelIndex &index) const;
+    // The first glyph the grid shows, under the first heading; invalid when it shows none.
+    QModelIndex firstGlyph() const;
 
     QLineEdit *m_search;
     QLabel *m_preview;
     QLabel *m_name;
+    QLabel *m_noGlyph;
     QListWidget *m_recentRow;
     QListWidget *m_favouriteRow;
     QTableWidget *m_grid;

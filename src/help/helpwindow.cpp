@@ -3,6 +3,7 @@
 #include "widgets/listbox.h"
 #include "widgets/toolwindow.h"
 
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -54,14 +55,21 @@ frmHelp::frmHelp(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Glyphsmith   by Tavrin - Help File"));
-    setFixedSize(twipsToPixels(4590), twipsToPixels(1845));
+    // The design's size to begin with; larger, the list keeps its width and the text box
+    // takes the rest, its text wrapped again at the new width.
+    resize(twipsToPixels(4590), twipsToPixels(1845));
+    setMinimumSize(size());
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(twipsToPixels(1800 - 1695));
 
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setGeometry(twips(0, 0, 1695, 1815));
+    m_list->setFixedWidth(twipsToPixels(1695));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_list);
 
     m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setGeometry(twips(1800, 0, 2775, 1845));
+    layout->addWidget(m_text, 1);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setPlainText(QStringLiteral("Select an Item to learn about. - Tavrin\r\n"));

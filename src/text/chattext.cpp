@@ -28,9 +28,13 @@ QByteArray utf8ExportText(QByteArrayView text, LineEnd lineEnd)
     return cp1252::toUtf8(withLineEnds(text, lineEnd == LineEnd::CrLf ? QByteArrayView("\r\n") : "\n"));
 }
 
-QByteArray chatText(QByteArrayView text)
+QByteArray chatText(QByteArrayView text, ChatSpaces spaces)
 {
     QByteArray lines = withLineEnds(text, "\n");
+    if (lines.endsWith('\n'))
+        lines.chop(1);
+    if (spaces == ChatSpaces::Plain)
+        return cp1252::toUtf8(lines);
     // 0xA0 is the no-break space in Windows-1252; toUtf8 makes it U+00A0.
     constexpr char kNoBreakSpace = '\xA0';
     for (qsizetype i = 0, n = lines.size(); i < n;) {

@@ -5,6 +5,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 namespace glyphsmith {
 namespace {
 
@@ -61,7 +63,75 @@ int codeOf(const QString &query)
     return ok ? code : -1;
 }
 
+// True when `word` begins a word of `name`: at its start, or after a character that is
+// neither a letter nor a digit ("line" begins a word of "LOW LINE", not of "MASCULINE").
+bool beginsAWord(const QString &name, const QString &word)
+{
+    for (qsizetype at = name.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = name.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        if (at == 0 || !name[at - 1].isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
+// The shapes people look for in the map that Windows-1252 has no character for, and what
+// text art draws them with instead. A search that finds nothing offers these when one of
+// its words begins with a row's word ("arrows" finds the arrow row), or begins it and is
+// three letters or more ("hea"). The glyphs are Windows-1252 bytes; a stand-in may take
+// several characters, as "<3" for a heart.
+struct StandInRow
+{
+    const char *word;
+    const char *shape;  // as the message names what the code page lacks
+    const char *glyphs; // the stand-ins, each followed by a space
+};
+const StandInRow kStandIns[] = {
+    {"box", "box drawing characters", "+ - | \xA6 \xAF _ # = "},
+    {"corner", "corner characters", "+ . ' ` , \xB8 "},
+    {"line", "line drawing characters", "- _ \xAF | \xA6 / \\ = ~ \x96 \x97 "},
+    {"block", "block characters", "# @ % \xA4 \x95 "},
+    {"arrow", "arrows", "< > ^ v \xAB \xBB <- -> <= => "},
+    {"heart", "hearts", "<3 "},
+    {"star", "stars", "* \xA4 \xB0 \xB7 \xD7 + "},
+};
+
 } // namespace
+
+StandIns standInsFor(const QString &query)
+{
+    StandIns out;
+    const QStringList words = query.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const StandInRow &row : kStandIns) {
+        const QString rowWord = QLatin1String(row.word);
+        const bool asked = std::any_of(words.begin(), words.end(), [&](const QString &word) {
+            return word.startsWith(rowWord, Qt::CaseInsensitive) ||
+                   (word.size() >= 3 && rowWord.startsWith(word, Qt::CaseInsensitive));
+        });
+        if (!asked)
+            continue;
+        out.shape = QLatin1String(row.shape);
+        for (const QByteArray &glyph : QByteArray(row.glyphs).split(' ')) {
+            if (!glyph.isEmpty())
+                out.glyphs.append(entryFor(GlyphGroup::Palette, glyph));
+        }
+        return out;
+    }
+    return out;
+}
+
+QString noGlyphFoundText(const QString &query)
+{
+    const QString found = QStringLiteral("No glyph is found for \"%1\".").arg(query.trimmed());
+    const StandIns standIns = standInsFor(query);
+    if (standIns.glyphs.isEmpty())
+        return found;
+    QStringList glyphs;
+    for (const GlyphEntry &entry : standIns.glyphs)
+        glyphs.append(entry.text);
+    return found + QStringLiteral(" Windows-1252 has no %1; text art draws them with: %2")
+                       .arg(standIns.shape, glyphs.join(QLatin1Char(' ')));
+}
 
 QString glyphGroupTitle(GlyphGroup group)
 {
@@ -145,8 +215,11 @@ bool glyphMatches(const GlyphEntry &entry, const QString &query)
         return true;
     if (entry.text == query || entry.text == wanted)
         return true;
+    // Every word of the query begins a word of one name.
+    const QStringList words = wanted.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &name : entry.names) {
-        if (name.contains(wanted, Qt::CaseInsensitive))
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString &word) { return beginsAWord(name, word); }))
             return true;
     }
     if (!entry.label.isEmpty() && entry.label.compare(wanted, Qt::CaseInsensitive) == 0)

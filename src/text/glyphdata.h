@@ -37,10 +37,26 @@ QString blankLabel(uchar byte);
 /// palette shows in its group too). Made once.
 const QList<GlyphEntry> &glyphMapEntries();
 
-/// True when `entry` answers a search: a part of one of its names ("degree", "dot"),
+/// True when `entry` answers a search: words that each begin a word of one of its names
+/// ("degree", "dot", "sign deg"; "line" does not find "MASCULINE"),
 /// a code point ("U+00B0", "u+b0", "b0" or "0xb0", which also matches the byte), or the
 /// glyph itself. Case does not matter; an empty query matches everything.
 bool glyphMatches(const GlyphEntry &entry, const QString &query);
+
+/// What text art draws with, from the code page, in place of a shape it has no character
+/// for (boxes, corners, lines, blocks, arrows, hearts, stars).
+struct StandIns
+{
+    QString shape;            ///< what the code page lacks, as a message names it: "arrows"
+    QList<GlyphEntry> glyphs; ///< the stand-ins, in the order offered; empty when none
+};
+
+/// The stand-ins for what a search asks, found by its words ("box", "arrows", "hearts").
+StandIns standInsFor(const QString &query);
+
+/// What the glyph map says when nothing answers `query`: that nothing was found and, when
+/// the query asks for a shape the code page lacks, its stand-ins.
+QString noGlyphFoundText(const QString &query);
 
 /// A code point as the tooltip writes it: "U+00B0".
 QString codePointText(char32_t ch);

@@ -115,6 +115,83 @@ private Q_SLOTS:
         QCOMPARE(shownGlyphs(map).size(), glyphMapEntries().size());
     }
 
+    // Words match from their start; a search that finds nothing says so and offers the
+    // stand-ins for what the code page lacks; the preview shows the first glyph found, not
+    // the one hovered before.
+    void theSearchFindsWordsOrOffersStandIns_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("present");
+        QTest::addColumn<QByteArray>("absent");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<QByteArray>>("standIns");
+        QTest::newRow("line") << "line" << QByteArray("_") << QByteArray("\xBA") << QString()
+                              << QList<QByteArray>{};
+        QTest::newRow("degree") << "degree" << QByteArray("\xB0") << QByteArray("\xBA") << QString()
+                                << QList<QByteArray>{};
+        QTest::newRow("box") << "box" << QByteArray("+") << QByteArray("a")
+                             << "No glyph is found for \"box\". Windows-1252 has no box drawing characters; "
+                                "text art draws them with: + - | ¦ ¯ _ # ="
+                             << QList<QByteArray>{"+", "-", "|", "\xA6", "\xAF", "_", "#", "="};
+        QTest::newRow("heart") << "heart" << QByteArray("<3") << QByteArray("a")
+                               << "No glyph is found for \"heart\". Windows-1252 has no hearts; text art "
+                                  "draws them with: <3"
+                               << QList<QByteArray>{"<3"};
+        QTest::newRow("star") << "star" << QByteArray("*") << QByteArray("a")
+                              << "No glyph is found for \"star\". Windows-1252 has no stars; text art "
+                                 "draws them with: * ¤ ° · × +"
+                              << QList<QByteArray>{"*", "\xA4", "\xB0", "\xB7", "\xD7", "+"};
+        QTest::newRow("nothing at all") << "zzzzqq" << QByteArray() << QByteArray("a")
+                                        << "No glyph is found for \"zzzzqq\"." << QList<QByteArray>{};
+    }
+    void theSearchFindsWordsOrOffersStandIns()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, present);
+        QFETCH(QByteArray, absent);
+        QFETCH(QString, message);
+        QFETCH(QList<QByteArray>, standIns);
+        GlyphMapDock map;
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        auto *grid = map.findChild<QTableWidget *>(QStringLiteral("tblGlyphs"));
+        auto *preview = map.findChild<QLabel *>(QStringLiteral("lblGlyphPreview"));
+        auto *name = map.findChild<QLabel *>(QStringLiteral("lblGlyphName"));
+        auto *notFound = map.findChild<QLabel *>(QStringLiteral("lblGlyphNotFound"));
+        // A glyph hovered before the search.
+        grid->setCurrentItem(cellOf(map, "\xA7"));
+        QCOMPARE(preview->text(), QStringLiteral("§"));
+
+        QTest::keyClicks(map.findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch")), query);
+        const QList<QByteArray> shown = shownGlyphs(map);
+        if (!present.isEmpty())
+            QVERIFY(shown.contains(present));
+        QVERIFY(!shown.contains(absent));
+        QCOMPARE(notFound->isVisible(), !message.isEmpty());
+        if (!message.isEmpty()) {
+            QCOMPARE(notFound->text(), message);
+            QCOMPARE(shown, standIns);
+        }
+        // The preview shows the first glyph the grid shows, with its name.
+        if (shown.isEmpty()) {
+            QVERIFY(preview->text().isEmpty());
+            QVERIFY(name->text().isEmpty());
+        } else {
+            QCOMPARE(preview->text(), cellOf(map, shown.first(), true)->text());
+            QVERIFY2(name->text().contains(QStringLiteral("px wide")), qPrintable(name->text()));
+            if (message.isEmpty())
+                QVERIFY2(name->text().contains(query, Qt::CaseInsensitive), qPrintable(name->text()));
+        }
+        // Enter chooses the first glyph, a stand-in too.
+        QSignalSpy chosen(&map, &GlyphMapDock::glyphChosen);
+        QTest::keyClick(map.findChild<QLineEdit *>(QStringLiteral("txtGlyphSearch")), Qt::Key_Return);
+        QCOMPARE(chosen.size(), shown.isEmpty() ? 0 : 1);
+        // Cleared, the search shows every glyph again and says nothing.
+        map.setFilter(QString());
+        QCOMPARE(shownGlyphs(map).size(), glyphMapEntries().size());
+        QVERIFY(!notFound->isVisible());
+    }
+
     void aClickEnterOrTheSearchChoosesAGlyph()
     {
         GlyphMapDock map;

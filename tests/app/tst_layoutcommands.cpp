@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace glyphsmith;
@@ -33,7 +34,7 @@ const QByteArray kArt = "  (\\_/)\r\n (='.'=)\r\n\r\n(\")_(\")  <-- AVA\r\n\xab\
 // The room the editor leaves left of its text, where the gutter's strip goes.
 int roomLeftOfText(const DocumentEditor *editor)
 {
-    return editor->viewport()->geometry().left() - editor->frameWidth();
+    return editor->leftRoom().width();
 }
 
 // What the window shows of a widget now, as it was last painted there.
@@ -60,7 +61,7 @@ void checkGutter(DocumentEditor *editor)
     QVERIFY(gutter);
     QWidget *strip = gutter->strip();
     QVERIFY(strip->isVisible());
-    QCOMPARE(strip->geometry().right() + 1, editor->viewport()->geometry().left());
+    QCOMPARE(strip->geometry(), editor->leftRoom());
     QCOMPARE(strip->height(), editor->viewport()->height());
     const QList<QByteArray> lines = linesOf(editor->Text());
     const LineMeasure measure;
@@ -94,7 +95,7 @@ void checkGutter(DocumentEditor *editor)
         QCOMPARE(QColor(image.pixel(1, top + height / 2)), paper);
         bool inked = false;
         for (int y = top; y < top + height && !inked; ++y)
-            for (int x = 0; x < image.width() && !inked; ++x)
+            for (int x = 1; x < image.width() && !inked; ++x) // right of the rule
                 inked = QColor(image.pixel(x, y)) != paper;
         QVERIFY2(inked == !expected.isEmpty(), qPrintable(QStringLiteral("line %1's row").arg(i)));
     }
@@ -214,6 +215,73 @@ private Q_SLOTS:
         checkGutter(editor);
         if (QTest::currentTestFailed())
             return;
+    }
+
+    // Line numbers come first, as in every editor, then a rule, then the widths in a colour
+    // of their own, then the text: a width is never read as part of a line number.
+    void gutterShowsLineNumbersThenWidths()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        main->findChild<QAction *>(QStringLiteral("mnuViewLineNumbers"))->trigger();
+        // Lines of spaces only: whatever the window shows is the gutter and the line numbers.
+        QByteArray text;
+        for (int i = 1; i <= 12; ++i)
+            text.append(QByteArray(i * 3, ' ')).append("\r\n");
+        DocumentEditor *editor = newDocument(*main, text);
+        editor->setCaretWidth(0);
+        waitUntilMeasured(editor);
+        QCoreApplication::processEvents();
+        const QRect view = editor->viewport()->geometry();
+        const int shown = std::min(12, int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+        QVERIFY(shown >= 3);
+        const int rows = shown * int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT));
+        const QImage image = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto dark = [](QColor c) {
+            const int high = std::max({c.red(), c.green(), c.blue()});
+            const int low = std::min({c.red(), c.green(), c.blue()});
+            return high < 110 && high - low < 25;
+        };
+        auto blue = [](QColor c) { return c.blue() - c.red() > 60; };
+        int numbersRight = -1;
+        int widthsLeft = view.right() + 1;
+        int widthsRight = -1;
+        int rule = -1;
+        for (int x = view.left(); x <= view.right(); ++x) {
+            bool ruled = true;
+            for (int y = view.top(); y < view.top() + rows; ++y) {
+                const QColor c(image.pixel(x, y));
+                ruled = ruled && c == WidthGutter::kRule;
+                if (dark(c))
+                    numbersRight = x;
+                if (blue(c) && c != WidthGutter::kRule) {
+                    widthsLeft = std::min(widthsLeft, x);
+                    widthsRight = x;
+                }
+            }
+            if (ruled && rule < 0)
+                rule = x;
+        }
+        QVERIFY2(numbersRight >= view.left(), "no line numbers show");
+        QVERIFY2(widthsRight >= 0, "no widths show in their colour");
+        QVERIFY2(numbersRight < rule && rule < widthsLeft,
+                 qPrintable(QStringLiteral("numbers to x %1, rule at %2, widths from %3")
+                                .arg(numbersRight)
+                                .arg(rule)
+                                .arg(widthsLeft)));
+        // The text begins right of the widths.
+        const int textLeft =
+            view.left() + int(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L));
+        QVERIFY2(widthsRight < textLeft,
+                 qPrintable(QStringLiteral("widths to %1, text from %2").arg(widthsRight).arg(textLeft)));
+        // Without line numbers the strip moves to the left edge, and back when they return.
+        QWidget *strip = editor->findChild<WidthGutter *>()->strip();
+        const QRect withNumbers = strip->geometry();
+        main->findChild<QAction *>(QStringLiteral("mnuViewLineNumbers"))->trigger();
+        QTRY_COMPARE(strip->geometry().left(), view.left());
+        QCOMPARE(strip->geometry(), editor->leftRoom());
+        main->findChild<QAction *>(QStringLiteral("mnuViewLineNumbers"))->trigger();
+        QTRY_COMPARE(strip->geometry(), withNumbers);
     }
 
     void lineWidthsChoiceIsKept()

@@ -363,12 +363,14 @@ private Q_SLOTS:
         QTest::newRow("File") << "mnuFile" << QStringList{"mnuFileNew",  "mnuFileOpen", "mnuFileRecent",
                                                           "mnuFileBar0", "mnuFileSave", "mnuFileExportUtf8",
                                                           "sep1",        "mnuFileExit"};
-        QTest::newRow("Edit")
-            << "mnuEdit"
-            << QStringList{"mnuEditUndo",         "mnuEditRedo",   "sepEdit0",           "mnuEditCut",
-                           "mnuEditCopy",         "mnuEditPaste",  "mnuEditCopyForChat", "sepEdit1",
-                           "mnuEditSelectAll",    "sepEdit2",      "mnuEditFind",        "mnuEditFindNext",
-                           "mnuEditFindPrevious", "mnuEditReplace"};
+        QTest::newRow("Edit") << "mnuEdit" << QStringList{"mnuEditUndo",        "mnuEditRedo",
+                                                          "sepEdit0",           "mnuEditCut",
+                                                          "mnuEditCopy",        "mnuEditPaste",
+                                                          "mnuEditCopyForChat", "mnuEditChatNoBreak",
+                                                          "sepEdit1",           "mnuEditSelectAll",
+                                                          "sepEdit2",           "mnuEditFind",
+                                                          "mnuEditFindNext",    "mnuEditFindPrevious",
+                                                          "mnuEditReplace"};
         QTest::newRow("View") << "mnuView"
                               << QStringList{"mnuViewZoomIn", "mnuViewZoomOut",     "mnuViewZoomReset",
                                              "sepView0",      "mnuViewLineNumbers", "mnuViewLineWidths",
@@ -424,6 +426,7 @@ private Q_SLOTS:
         row("mnuEditCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")));
         row("mnuEditPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")));
         row("mnuEditCopyForChat", "Copy for C&hat");
+        row("mnuEditChatNoBreak", "Chat with No-&Break Spaces");
         row("mnuEditUndo", "&Undo", QKeySequence(QStringLiteral("Ctrl+Z")));
         row("mnuEditRedo", "&Redo", QKeySequence(QStringLiteral("Ctrl+Y")));
         row("mnuEditSelectAll", "Select &All", QKeySequence(QStringLiteral("Ctrl+A")));

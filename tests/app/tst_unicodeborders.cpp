@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -327,27 +329,47 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), editor);
     }
 
+    // Both forms, for the whole text and a selection, without the last line end; the form
+    // chosen is kept for the next run.
     void copyForChat_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("noBreak");
         QTest::addColumn<QByteArray>("clipboard");
-        const QByteArray text("  /\\  x\r\n /  \\ a b\r\n\xAB\xBB");
-        QTest::newRow("whole text")
-            << text << 0 << 0
+        const QByteArray text("  /\\  x\r\n /  \\ a b\r\n\xAB\xBB\r\n");
+        QTest::newRow("whole text, no-break spaces")
+            << text << 0 << 0 << true
             << QByteArray("\xC2\xA0\xC2\xA0/\\\xC2\xA0\xC2\xA0x\n\xC2\xA0/\xC2\xA0\xC2\xA0\\ "
                           "a b\n\xC2\xAB\xC2\xBB");
-        QTest::newRow("selection") << text << 9 << 20 << QByteArray("\xC2\xA0/\xC2\xA0\xC2\xA0\\ a b\n");
+        QTest::newRow("selection, no-break spaces")
+            << text << 9 << 20 << true << QByteArray("\xC2\xA0/\xC2\xA0\xC2\xA0\\ a b");
+        QTest::newRow("whole text, plain spaces")
+            << text << 0 << 0 << false << QByteArray("  /\\  x\n /  \\ a b\n\xC2\xAB\xC2\xBB");
+        QTest::newRow("selection, plain spaces") << text << 9 << 20 << false << QByteArray(" /  \\ a b");
     }
     void copyForChat()
     {
         QFETCH(QByteArray, text);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(bool, noBreak);
         QFETCH(QByteArray, clipboard);
+        QSettings().clear();
+        const auto forget = qScopeGuard([] { QSettings().clear(); });
         ScriptedPrompter prompter;
+        {
+            auto main = startMain(prompter);
+            QAction *choice = action(*main, "mnuEditChatNoBreak");
+            QVERIFY(choice->isCheckable());
+            QVERIFY(choice->isChecked()); // no-break spaces until the user chooses otherwise
+            if (!noBreak)
+                choice->trigger();
+            QCOMPARE(choice->isChecked(), noBreak);
+        }
         auto main = startMain(prompter);
+        QCOMPARE(action(*main, "mnuEditChatNoBreak")->isChecked(), noBreak);
         DocumentEditor *editor = main->activeDocument()->rtfText();
         editor->setText(text);
         if (to > from)

@@ -180,6 +180,45 @@ private Q_SLOTS:
         QCOMPARE(document.rtfText()->Text(), QByteArray("a\r\nb"));
     }
 
+    // A letter held with Ctrl, Alt or Meta that no command takes types nothing; the
+    // editor's own commands still run.
+    void keysWithCtrlAltOrMetaTypeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QByteArray>("after");
+        const int alt = int(Qt::AltModifier);
+        const int ctrl = int(Qt::ControlModifier);
+        const int meta = int(Qt::MetaModifier);
+        const int shift = int(Qt::ShiftModifier);
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << alt << QByteArray("a\r\nb");
+        QTest::newRow("Alt+K") << int(Qt::Key_K) << alt << QByteArray("a\r\nb");
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << alt << QByteArray("a\r\nb");
+        QTest::newRow("Alt+Shift+X") << int(Qt::Key_X) << (alt | shift) << QByteArray("a\r\nb");
+        QTest::newRow("Alt+7") << int(Qt::Key_7) << alt << QByteArray("a\r\nb");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << QByteArray("a\r\nb");
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << QByteArray("a\r\nb");
+        QTest::newRow("Meta+Q") << int(Qt::Key_Q) << meta << QByteArray("a\r\nb");
+        QTest::newRow("Ctrl+Alt+Q") << int(Qt::Key_Q) << (ctrl | alt) << QByteArray("a\r\nb");
+        QTest::newRow("Q types q") << int(Qt::Key_Q) << 0 << QByteArray("a\r\nqb");
+        QTest::newRow("Ctrl+T still swaps lines") << int(Qt::Key_T) << ctrl << QByteArray("b\r\na");
+    }
+    void keysWithCtrlAltOrMetaTypeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QByteArray, after);
+        frmDocument document;
+        document.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&document));
+        DocumentEditor *editor = document.rtfText();
+        editor->setText("a\r\nb");
+        editor->setCursorPosition(1, 0);
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(editor->Text(), after);
+        QCOMPARE(editor->isChanged(), after != "a\r\nb");
+    }
+
     // Typing tells the rest of the program of each change once the key is done: the
     // recovery copies and the Undo command listen for it.
     void typingSaysTheTextChanged_data()

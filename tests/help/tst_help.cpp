@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace glyphsmith;
@@ -113,6 +115,33 @@ private Q_SLOTS:
             QVERIFY2(needed <= help.List1()->viewport()->width() - 4,
                      qPrintable(QStringLiteral("%1 needs %2 px").arg(item->text()).arg(needed)));
         }
+    }
+
+    // Made larger, the window gives the room to the text box, which wraps its text again at
+    // its new width; the list keeps its width.
+    void helpTextFollowsTheWindowsSize()
+    {
+        frmHelp help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        help.List1()->setCurrentRow(1);
+        QPlainTextEdit *text = help.Text1();
+        auto wrappedLines = [text] {
+            QCoreApplication::processEvents();
+            return text->document()->firstBlock().layout()->lineCount();
+        };
+        const int listWidth = help.List1()->width();
+        const int linesBefore = wrappedLines();
+        QVERIFY(linesBefore > 1);
+
+        help.resize(help.width() * 3, help.height() * 2);
+        QTRY_COMPARE(text->geometry().right(), help.rect().right());
+        QCOMPARE(text->geometry().bottom(), help.rect().bottom());
+        QCOMPARE(help.List1()->width(), listWidth);
+        QCOMPARE(help.List1()->height(), help.height());
+        const int linesAfter = wrappedLines();
+        QVERIFY2(linesAfter < linesBefore,
+                 qPrintable(QStringLiteral("%1 lines, before %2").arg(linesAfter).arg(linesBefore)));
     }
 
     void emptyTopicClearsAndTypedTextIsReplaced()

@@ -40,26 +40,44 @@ private Q_SLOTS:
     void chat_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QByteArray>("noBreak");
+        QTest::addColumn<QByteArray>("plain");
         const QByteArray nbsp("\xC2\xA0");
-        QTest::newRow("single spaces stay") << QByteArray("a b c") << QByteArray("a b c");
+        QTest::newRow("single spaces stay")
+            << QByteArray("a b c") << QByteArray("a b c") << QByteArray("a b c");
         QTest::newRow("leading space, alone too")
-            << QByteArray(" x\r\n  y") << nbsp + "x\n" + nbsp + nbsp + "y";
+            << QByteArray(" x\r\n  y") << nbsp + "x\n" + nbsp + nbsp + "y" << QByteArray(" x\n  y");
         QTest::newRow("runs inside and at the end")
             << QByteArray("|  |   |\r\nz  ")
-            << "|" + nbsp + nbsp + "|" + nbsp + nbsp + nbsp + "|\nz" + nbsp + nbsp;
+            << "|" + nbsp + nbsp + "|" + nbsp + nbsp + nbsp + "|\nz" + nbsp + nbsp
+            << QByteArray("|  |   |\nz  ");
         QTest::newRow("every line break becomes LF")
-            << QByteArray("a\r\nb\rc\nd") << QByteArray("a\nb\nc\nd");
-        QTest::newRow("a line of spaces only") << QByteArray("a\r\n \r\nb") << "a\n" + nbsp + "\nb";
+            << QByteArray("a\r\nb\rc\nd") << QByteArray("a\nb\nc\nd") << QByteArray("a\nb\nc\nd");
+        QTest::newRow("a line of spaces only")
+            << QByteArray("a\r\n \r\nb") << "a\n" + nbsp + "\nb" << QByteArray("a\n \nb");
         QTest::newRow("Windows-1252 glyphs as UTF-8")
-            << QByteArray("\xA6 \x95") << QByteArray("\xC2\xA6 \xE2\x80\xA2");
-        QTest::newRow("tabs are left alone") << QByteArray("\t\ta") << QByteArray("\t\ta");
+            << QByteArray("\xA6 \x95") << QByteArray("\xC2\xA6 \xE2\x80\xA2")
+            << QByteArray("\xC2\xA6 \xE2\x80\xA2");
+        QTest::newRow("tabs are left alone")
+            << QByteArray("\t\ta") << QByteArray("\t\ta") << QByteArray("\t\ta");
+        // A chat sends on Enter: the last line end goes, whichever it is, and only the last.
+        QTest::newRow("last CR LF dropped")
+            << QByteArray("  a\r\n") << nbsp + nbsp + "a" << QByteArray("  a");
+        QTest::newRow("last lone CR dropped") << QByteArray("a\r") << QByteArray("a") << QByteArray("a");
+        QTest::newRow("last LF dropped") << QByteArray("a\n") << QByteArray("a") << QByteArray("a");
+        QTest::newRow("one blank line kept")
+            << QByteArray("a\r\n\r\n") << QByteArray("a\n") << QByteArray("a\n");
+        QTest::newRow("a line end alone") << QByteArray("\r\n") << QByteArray() << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
     }
     void chat()
     {
         QFETCH(QByteArray, text);
-        QFETCH(QByteArray, utf8);
-        QCOMPARE(chatText(text), utf8);
+        QFETCH(QByteArray, noBreak);
+        QFETCH(QByteArray, plain);
+        QCOMPARE(chatText(text), noBreak);
+        QCOMPARE(chatText(text, ChatSpaces::NoBreak), noBreak);
+        QCOMPARE(chatText(text, ChatSpaces::Plain), plain);
     }
 };
 

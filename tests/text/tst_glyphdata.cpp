@@ -122,9 +122,21 @@ private Q_SLOTS:
         QTest::newRow("name, any case") << "Section"
                                         << "§"
                                         << "°";
-        QTest::newRow("part of a name") << "dot"
-                                        << "·"
-                                        << "°";
+        QTest::newRow("a word of a name") << "dot"
+                                          << "·"
+                                          << "°";
+        QTest::newRow("words from their start") << "line"
+                                                << "_"
+                                                << "º";
+        QTest::newRow("the start of a word") << "masc"
+                                             << "º"
+                                             << "_";
+        QTest::newRow("words in any order") << "sign deg"
+                                            << "°"
+                                            << "§";
+        QTest::newRow("not inside a word") << "star"
+                                           << ""
+                                           << "*";
         QTest::newRow("code point") << "U+00B0"
                                     << "°"
                                     << "0";
@@ -159,6 +171,61 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(present), qPrintable(texts.join(QLatin1Char(' '))));
         QVERIFY2(!texts.contains(absent), qPrintable(texts.join(QLatin1Char(' '))));
         QCOMPARE(found(QString()).size(), glyphMapEntries().size());
+    }
+
+    // A search that finds nothing says so, and for the shapes the code page lacks offers what
+    // text art draws them with.
+    void standInsForWhatTheCodePageLacks_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("standIns");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("box") << "box"
+                             << "+ - | ¦ ¯ _ # ="
+                             << "No glyph is found for \"box\". Windows-1252 has no box drawing "
+                                "characters; text art draws them with: + - | ¦ ¯ _ # =";
+        QTest::newRow("corners, plural") << "corners"
+                                         << "+ . ' ` , ¸"
+                                         << "";
+        QTest::newRow("a line of two words") << "double line"
+                                             << "- _ ¯ | ¦ / \\ = ~ – —"
+                                             << "";
+        QTest::newRow("block") << "Block"
+                               << "# @ % ¤ •"
+                               << "";
+        QTest::newRow("arrow, begun") << "arr"
+                                      << "< > ^ v « » <- -> <= =>"
+                                      << "";
+        QTest::newRow("heart") << "  heart "
+                               << "<3"
+                               << "No glyph is found for \"heart\". Windows-1252 has no hearts; text "
+                                  "art draws them with: <3";
+        QTest::newRow("star") << "star"
+                              << "* ¤ ° · × +"
+                              << "";
+        QTest::newRow("nothing to offer") << "zzzzqq"
+                                          << ""
+                                          << "No glyph is found for \"zzzzqq\".";
+        QTest::newRow("two letters are too few") << "he"
+                                                 << ""
+                                                 << "";
+    }
+    void standInsForWhatTheCodePageLacks()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, standIns);
+        QFETCH(QString, message);
+        const StandIns found = standInsFor(query);
+        QStringList texts;
+        for (const GlyphEntry &entry : found.glyphs) {
+            texts.append(entry.text);
+            QCOMPARE(cp1252::decode(entry.bytes), entry.text);
+            QCOMPARE(entry.names.size(), entry.text.size());
+        }
+        QCOMPARE(texts.join(QLatin1Char(' ')), standIns);
+        QCOMPARE(found.shape.isEmpty(), standIns.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(noGlyphFoundText(query), message);
     }
 
     void codePointsAreWrittenAsUPlus()
