@@ -30,7 +30,8 @@ int runConvert(const QCommandLineParser &parser, const QStringList &args)
             QStringLiteral("Name the encoding to convert to with --to utf-8 or --to windows-1252"), command);
     const QString to = parser.value(QStringLiteral("to")).toLower();
     if (to == QLatin1String("utf-8"))
-        return transformInPieces(args.value(0), anywhere, cp1252::toUtf8);
+        return transformInPieces(args.value(0), anywhere,
+                                 [](QByteArrayView bytes) { return cp1252::toUtf8(bytes); });
     if (to != QLatin1String("windows-1252"))
         return usageError(QStringLiteral("--to needs utf-8 or windows-1252, not \"%1\"")
                               .arg(parser.value(QStringLiteral("to"))),

@@ -351,9 +351,9 @@ private Q_SLOTS:
         const LineMeasure measure;
         QCOMPARE(mirrorText(text, measure).text, mirrored);
         // Every line keeps its own end.
-        auto ends = [](const QByteArray &text) {
+        auto ends = [](const QByteArray &lines) {
             QList<QByteArray> out;
-            forEachLine(text, [&](QByteArrayView, QByteArrayView end) {
+            forEachLine(lines, [&](QByteArrayView, QByteArrayView end) {
                 if (!end.isEmpty())
                     out.append(end.toByteArray());
             });
