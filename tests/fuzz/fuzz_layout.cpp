@@ -11,24 +11,36 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <memory>
+#include <cstdlib>
 #include <vector>
 
 using namespace glyphsmith;
 
 namespace {
 
+QGuiApplication *theApplication = nullptr;
+LineMeasure *theMeasure = nullptr;
+
+void releaseMeasure()
+{
+    delete theMeasure;
+    delete theApplication;
+}
+
 const LineMeasure &measure()
 {
-    static std::unique_ptr<QGuiApplication> application = [] {
+    if (!theMeasure) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "fuzz_layout";
         static char *argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-    static const LineMeasure lineMeasure;
-    return lineMeasure;
+        theApplication = new QGuiApplication(argc, argv);
+        theMeasure = new LineMeasure;
+        // Registered once the fonts are in use, so that the measure and the application go
+        // at exit before Qt's own font cache does.
+        std::atexit(releaseMeasure);
+    }
+    return *theMeasure;
 }
 
 bool isBlank(char c)
