@@ -3,6 +3,7 @@
 #include "render/documentfont.h"
 #include "text/bestfit.h"
 #include "text/codec.h"
+#include "text/hugepages.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -267,6 +268,7 @@ QByteArray DocumentEditor::Text() const
            (uchar(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(gap))) & 0xC0) == 0x80)
         --gap;
     QByteArray bytes(length, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
     qsizetype written = 0;
     for (const auto &[from, size] : {std::pair{qsizetype(0), gap}, std::pair{gap, length - gap}}) {
         if (size <= 0)

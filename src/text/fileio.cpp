@@ -1,5 +1,7 @@
 #include "fileio.h"
 
+#include "text/hugepages.h"
+
 #include "text/descriptors.h"
 
 #include <QDir>
@@ -68,8 +70,10 @@ bool readWholeDeviceWithinLimit(QIODevice &device, QByteArray *data, QString *er
     QByteArray bytes;
     // A file says its size: room for all of it and one byte more, to find its end, so that
     // it is read in place with no copy as the buffer grows.
-    if (!device.isSequential())
+    if (!device.isSequential()) {
         bytes.reserve(qsizetype(std::clamp(device.size() - device.pos(), qint64(0), kMaxFileBytes) + 1));
+        adviseHugePages(bytes.data(), bytes.capacity());
+    }
     while (true) {
         const qsizetype had = bytes.size();
         const qint64 room = bytes.capacity() - had;
