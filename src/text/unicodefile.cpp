@@ -36,13 +36,20 @@ int sequenceAt(const uchar *s, qsizetype n, qsizetype i, int *taken)
     return len;
 }
 
-// Whether the bytes are valid UTF-8 holding at least one character outside ASCII: one pass,
-// which ends at the first byte that is not part of a valid sequence.
-bool isMultiByteUtf8(QByteArrayView bytes)
+// The valid UTF-8 at the start of a text: where the first byte that is not part of a valid
+// sequence stands (-1 when there is none), and whether a sequence of two bytes or more came
+// before it. One pass, which ends at that byte.
+struct Utf8Scan
+{
+    qsizetype invalidAt = -1;
+    bool multiByte = false;
+};
+
+Utf8Scan scanUtf8(QByteArrayView bytes)
 {
     const auto *s = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
-    bool multiByte = false;
+    Utf8Scan scan;
     for (qsizetype i = 0; i < n;) {
         if (s[i] < 0x80) {
             ++i;
@@ -50,12 +57,21 @@ bool isMultiByteUtf8(QByteArrayView bytes)
         }
         int taken = 0;
         const int len = sequenceAt(s, n, i, &taken);
-        if (len == 0)
-            return false;
-        multiByte = true;
+        if (len == 0) {
+            scan.invalidAt = i;
+            return scan;
+        }
+        scan.multiByte = true;
         i += len;
     }
-    return multiByte;
+    return scan;
+}
+
+// Whether the bytes are valid UTF-8 holding at least one character outside ASCII.
+bool isMultiByteUtf8(QByteArrayView bytes)
+{
+    const Utf8Scan scan = scanUtf8(bytes);
+    return scan.invalidAt < 0 && scan.multiByte;
 }
 
 Decoded decodeUtf8(QByteArrayView bytes, qsizetype offset)
@@ -130,20 +146,7 @@ Form detect(QByteArrayView bytes)
 
 qsizetype firstInvalidUtf8(QByteArrayView bytes)
 {
-    const auto *s = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        int taken = 0;
-        const int len = sequenceAt(s, n, i, &taken);
-        if (len == 0)
-            return i;
-        i += len;
-    }
-    return -1;
+    return scanUtf8(bytes).invalidAt;
 }
 
 Decoded decode(QByteArrayView bytes, Form form)
