@@ -8,14 +8,22 @@ file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h"
      "${SOURCE_DIR}/resources/*.cpp")
 list(SORT files)
+# One run of clang-format over every file: it names each file that differs in a warning
+# "FILE:LINE:COLUMN: error: code should be clang-formatted".
+execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${files}
+                WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE report)
 set(unformatted "")
-foreach(file IN LISTS files)
-  execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror "${file}"
-                  WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-  if(NOT result EQUAL 0)
+if(NOT result EQUAL 0)
+  string(REGEX MATCHALL "[^\n]+:[0-9]+:[0-9]+: (error|warning):" places "${report}")
+  foreach(place IN LISTS places)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: (error|warning):$" "" file "${place}")
     list(APPEND unformatted "${file}")
+  endforeach()
+  list(REMOVE_DUPLICATES unformatted)
+  if(NOT unformatted)
+    message(FATAL_ERROR "clang-format failed:\n${report}")
   endif()
-endforeach()
+endif()
 list(LENGTH files checked)
 if(unformatted)
   list(JOIN unformatted "\n  " names)

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace glyphsmith {
 
-class CommonDialog;
+struct CommonDialog;
 class EditCommands;
 class GlyphMapDock;
 class LayoutCommands;

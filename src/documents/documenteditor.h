@@ -33,8 +33,16 @@ public:
     QByteArray Text() const;
 
     /// Loads a new text: the caret goes to the start, nothing can be undone and the
-    /// text counts as unchanged.
+    /// text counts as unchanged. It hides the editor's own setText on purpose: that one
+    /// takes Unicode, and a document's text only ever comes in as bytes.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void setText(QByteArrayView bytes);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
     /// Replaces the whole text as one step that Undo takes back.
     void replaceAllText(QByteArrayView bytes);

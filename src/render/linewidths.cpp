@@ -37,7 +37,7 @@ LineMeasure::LineMeasure(double pointSize)
         m_advance[b] = name ? m_metrics.horizontalAdvance(QLatin1String(name)) + layout::kBoxPadding
                             : m_metrics.horizontalAdvance(QString(QChar(cp1252::toUnicode(uchar(b)))));
     }
-    m_tabWidth = layout::kTabSpaces * m_advance[' '];
+    m_tabWidth = layout::kTabSpaces * m_advance[static_cast<unsigned char>(' ')];
 }
 
 double LineMeasure::kerning(uchar left, uchar right) const

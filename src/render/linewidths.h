@@ -31,7 +31,7 @@ public:
     std::vector<double> lineWidths(QByteArrayView text) const;
 
     /// The width of one space.
-    double spaceWidth() const { return m_advance[' ']; }
+    double spaceWidth() const { return m_advance[static_cast<unsigned char>(' ')]; }
 
     double pointSize() const { return m_pointSize; }
 
