@@ -1,7 +1,8 @@
 // The windows on large input: a 50 MB glyph-art document opened into a document window and
 // read back, and read back alone (what Save pays), beside a QPlainTextEdit holding the same text; start-up to
 // a shown main window without the splash's wait; typing into a 10 MB document with crash recovery on and off,
-// and with the width gutter on and off. Memory is the heap the text box holds while open.
+// and with the width gutter on and off; caret moves with the caret panel on and off. Memory is the heap the
+// text box holds while open.
 
 #include "app/mainwindow.h"
 #include "app/palette.h"
@@ -19,13 +20,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -395,6 +399,62 @@ void BM_TypingWithLineWidths(benchmark::State &state)
     editor->markSaved();
 }
 BENCHMARK(BM_TypingWithLineWidths)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// Caret moves in a 10 MB document (Right and Down in turn, each painted) with the status
+// bar's panel of the caret in pixels on and off in turns within each repetition: the time
+// per move of both, their ratio, and the slowest move.
+void BM_CaretMoveWithCaretPanel(benchmark::State &state)
+{
+    ScriptedPrompter prompter;
+    frmMain main(&prompter);
+    main.recovery()->setEnabled(false);
+    DocumentEditor *editor = typingDocument(state, main);
+    QAction *panel = main.findChild<QAction *>(QStringLiteral("mnuViewCaretPixels"));
+    auto *shown = main.findChild<QLabel *>(QStringLiteral("pnlCaret"));
+    if (!panel || !shown) {
+        state.SkipWithError("no caret panel");
+        return;
+    }
+    constexpr int kMovesPerTurn = 400;
+    qint64 nanoseconds[2] = {0, 0};
+    qint64 slowest = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        for (int on = 0; on < 2; ++on) {
+            const bool panelOn = ((turn + on) % 2) == 1;
+            if (panel->isChecked() != panelOn)
+                panel->trigger();
+            QCoreApplication::processEvents();
+            for (int i = 0; i < kMovesPerTurn; ++i) {
+                const int key = i % 2 ? Qt::Key_Down : Qt::Key_Right;
+                QElapsedTimer timer;
+                timer.start();
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(editor, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                QApplication::sendEvent(editor, &release);
+                editor->viewport()->repaint();
+                main.statusBar()->repaint();
+                const qint64 elapsed = timer.nsecsElapsed();
+                nanoseconds[panelOn ? 1 : 0] += elapsed;
+                if (panelOn)
+                    slowest = std::max(slowest, elapsed);
+            }
+        }
+        ++turn;
+    }
+    const double moves = double(kMovesPerTurn) * double(state.iterations());
+    state.counters["on_ms_per_move"] = double(nanoseconds[1]) / moves / 1e6;
+    state.counters["off_ms_per_move"] = double(nanoseconds[0]) / moves / 1e6;
+    state.counters["on_over_off"] = double(nanoseconds[1]) / double(std::max<qint64>(1, nanoseconds[0]));
+    state.counters["slowest_on_ms"] = double(slowest) / 1e6;
+    if (!panel->isChecked())
+        panel->trigger();
+    if (!shown->text().startsWith(QStringLiteral("Ln ")))
+        state.SkipWithError("the caret panel showed nothing");
+    editor->markSaved();
+}
+BENCHMARK(BM_CaretMoveWithCaretPanel)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The glyph map made and shown, as when the user first opens it.
 void BM_GlyphMapOpen(benchmark::State &state)

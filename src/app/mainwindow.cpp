@@ -60,6 +60,7 @@ frmMain::frmMain(Prompter *prompter, QWidget *parent)
     m_sbStatusBar = new StatusBar(this);
     m_sbStatusBar->follow(*m_workspace);
     setStatusBar(m_sbStatusBar);
+    m_commands->addToStatusBar(m_sbStatusBar);
     connect(m_commands, &MenuCommands::reported, m_sbStatusBar, &StatusBar::setText);
     connect(m_recovery, &RecoveryKeeper::reported, m_sbStatusBar, &StatusBar::setText);
     // Files dropped on any part of the window, a document's text included, open.

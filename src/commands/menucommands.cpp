@@ -1,6 +1,8 @@
 #include "menucommands.h"
 
+#include "commands/chattargetcommands.h"
 #include "commands/editcommands.h"
+#include "commands/guidecommands.h"
 #include "commands/layoutcommands.h"
 #include "commands/unicodecommands.h"
 #include "documents/findbar.h"
@@ -20,10 +22,14 @@ MenuCommands::MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialo
     : QObject(window), m_window(window), m_workspace(workspace), m_edit(new EditCommands(workspace, window)),
       m_layout(new LayoutCommands(workspace, prompter, window)),
       m_unicode(new UnicodeCommands(workspace, prompter, dialog, window)),
-      m_glyphMap(new GlyphMapDock(window)), m_centre(new QWidget(window))
+      m_glyphMap(new GlyphMapDock(window)), m_guides(new GuideCommands(workspace, prompter, window)),
+      m_chatTargets(new ChatTargetCommands(workspace, prompter, window)), m_centre(new QWidget(window))
 {
     connect(m_edit, &EditCommands::reported, this, &MenuCommands::reported);
     connect(m_unicode, &UnicodeCommands::reported, this, &MenuCommands::reported);
+    connect(m_guides, &GuideCommands::reported, this, &MenuCommands::reported);
+    // Copy for Chat warns against the budget of the chosen chat.
+    connect(m_chatTargets, &ChatTargetCommands::chosen, m_unicode, &UnicodeCommands::setChatTarget);
 
     // The find bar sits under the workspace, hidden until Find or Replace.
     auto *layout = new QVBoxLayout(m_centre);
@@ -56,7 +62,15 @@ void MenuCommands::addToMenus(QMenuBar *bar)
     m_layout->addToViewMenu(view, m_window);
     addMenuSeparator(view, "sepView1");
     m_glyphMap->addToMenu(view, m_window);
+    m_guides->addToViewMenu(view, m_window);
+    m_chatTargets->addToViewMenu(view, m_window);
     m_layout->addToToolsMenu(tools, effects, m_window);
+}
+
+void MenuCommands::addToStatusBar(QStatusBar *bar)
+{
+    m_guides->addToStatusBar(bar);
+    m_chatTargets->addToStatusBar(bar);
 }
 
 void MenuCommands::detach()

@@ -4,12 +4,15 @@
 
 class QMainWindow;
 class QMenuBar;
+class QStatusBar;
 class QWidget;
 
 namespace glyphsmith {
 
 struct CommonDialog;
+class ChatTargetCommands;
 class EditCommands;
+class GuideCommands;
 class GlyphMapDock;
 class LayoutCommands;
 class Prompter;
@@ -19,7 +22,9 @@ class Workspace;
 /// The commands around the main window's own menus, and their owners: the editor's Undo,
 /// Redo, Select All, find, zoom and Line Numbers (`EditCommands`, with the find bar), Line
 /// Widths, Align Lines and Mirror (`LayoutCommands`), Export as UTF-8 and Copy for Chat
-/// (`UnicodeCommands`), and the glyph map docked beside the workspace (`GlyphMapDock`).
+/// (`UnicodeCommands`), the glyph map docked beside the workspace (`GlyphMapDock`), the
+/// guides and the caret in pixels (`GuideCommands`), and the chat target with its budget
+/// (`ChatTargetCommands`).
 /// Each owner puts its items next to the window's own, by their names, so a new command
 /// is added here and not in the main window.
 class MenuCommands : public QObject
@@ -34,11 +39,16 @@ public:
     /// Adds every owner's items to the window's menus on `bar`, which hold the window's
     /// own items already; the View menu goes before Tools.
     void addToMenus(QMenuBar *bar);
+    /// Adds the panels of the caret in pixels and of the chat budget after the window's
+    /// own panels of `bar`.
+    void addToStatusBar(QStatusBar *bar);
 
     EditCommands *edit() const { return m_edit; }
     LayoutCommands *layout() const { return m_layout; }
     UnicodeCommands *unicode() const { return m_unicode; }
     GlyphMapDock *glyphMap() const { return m_glyphMap; }
+    GuideCommands *guides() const { return m_guides; }
+    ChatTargetCommands *chatTargets() const { return m_chatTargets; }
 
     /// Stops following the workspace, for a window that is going away.
     void detach();
@@ -54,6 +64,8 @@ private:
     LayoutCommands *m_layout;
     UnicodeCommands *m_unicode;
     GlyphMapDock *m_glyphMap;
+    GuideCommands *m_guides;
+    ChatTargetCommands *m_chatTargets;
     QWidget *m_centre;
 };
 

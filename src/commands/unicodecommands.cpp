@@ -153,7 +153,17 @@ void UnicodeCommands::copyForChat()
     if (!selection)
         text = editor->Text();
     const ChatSpaces spaces = m_chatNoBreakSpaces ? ChatSpaces::NoBreak : ChatSpaces::Plain;
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(chatText(text, spaces)));
+    const QString copied = QString::fromUtf8(chatText(text, spaces));
+    QGuiApplication::clipboard()->setText(copied);
+    if (m_chatTarget.budget > 0 && copied.size() > m_chatTarget.budget) {
+        Q_EMIT reported(
+            QStringLiteral("%1 was copied for chat, but its %2 characters are over %3's %4.")
+                .arg(selection ? QStringLiteral("The selection") : QStringLiteral("The whole text"))
+                .arg(copied.size())
+                .arg(m_chatTarget.name)
+                .arg(m_chatTarget.budget));
+        return;
+    }
     Q_EMIT reported(selection ? QStringLiteral("The selection was copied for chat.")
                               : QStringLiteral("The whole text was copied for chat."));
 }

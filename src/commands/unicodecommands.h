@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/chattargets.h"
+
 #include <QObject>
 
 class QAction;
@@ -46,6 +48,10 @@ public:
     bool chatNoBreakSpaces() const { return m_chatNoBreakSpaces; }
     void setChatNoBreakSpaces(bool noBreak);
 
+    /// The chat that Copy for Chat copies for: a copy longer than its budget says so in
+    /// the status bar.
+    void setChatTarget(const ChatTarget &target) { m_chatTarget = target; }
+
 Q_SIGNALS:
     /// The user chose the spaces of Copy for Chat in the Edit menu, to be kept.
     void chatSpacesChosen(bool noBreak);
@@ -63,6 +69,7 @@ private:
     QWidget *m_window;
     QAction *m_chatNoBreakAction = nullptr;
     bool m_chatNoBreakSpaces = true;
+    ChatTarget m_chatTarget;
     int m_exportFilterIndex = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "documentwindow.h"
 
 #include "documenteditor.h"
+#include "guideoverlay.h"
 
 #include "widgets/resources.h"
 
@@ -28,6 +29,7 @@ frmDocument::frmDocument(QWidget *parent) : QWidget(parent), m_rtfText(new Docum
     setObjectName(QStringLiteral("frmDocument"));
     setWindowIcon(documentIcon());
     m_rtfText->setObjectName(QStringLiteral("rtfText"));
+    new GuideOverlay(m_rtfText);
     // The text box covers the client area exactly, with no margin, at every size.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,13 @@
 #include "widthgutter.h"
 
 #include "documents/documenteditor.h"
+#include "documents/guides.h"
 #include "render/linewidths.h"
 #include "text/codec.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -62,6 +64,29 @@ const LineMeasure &WidthGutter::measure()
     return documentMeasure;
 }
 
+double WidthGutter::xAt(const DocumentEditor *editor, long position)
+{
+    const long line = send(editor, QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+    return rangeWidth(editor, send(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line), position);
+}
+
+// The width of the text from `start` to `end` of one line of `editor`, which holds it as UTF-8.
+double WidthGutter::rangeWidth(const DocumentEditor *editor, long start, long end)
+{
+    if (end <= start)
+        return 0;
+    const auto *utf8 = reinterpret_cast<const char *>(editor->SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    const QByteArrayView text(utf8, end - start);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? measure().width(text) : measure().width(cp1252::fromUtf8(text).bytes);
+}
+
+double WidthGutter::caretX(const DocumentEditor *editor)
+{
+    return xAt(editor, send(editor, QsciScintillaBase::SCI_GETCURRENTPOS));
+}
+
 // The strip left of the editor's text, painted by the gutter.
 class WidthGutter::Strip : public QWidget
 {
@@ -74,6 +99,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override { m_gutter->paint(event->region()); }
+    // A click on the strip sets a guide at the caret's x, or takes the one there away.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            Guides::instance().toggle(int(std::lround(caretX(m_gutter->m_editor))));
+        event->accept();
+    }
 
 private:
     WidthGutter *m_gutter;
@@ -97,6 +129,7 @@ WidthGutter::WidthGutter(DocumentEditor *editor)
     m_pass.setSingleShot(true);
     m_pass.setInterval(0);
     connect(&m_pass, &QTimer::timeout, this, &WidthGutter::measureSome);
+    connect(&Guides::instance(), &Guides::changed, m_strip, qOverload<>(&QWidget::update));
     restart();
     placeStrip();
     m_strip->show();
@@ -273,15 +306,8 @@ void WidthGutter::restart()
 
 float WidthGutter::measureLine(qsizetype line) const
 {
-    const long start = send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    const long end = send(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-    if (end <= start)
-        return 0;
-    const auto *utf8 = reinterpret_cast<const char *>(m_editor->SendScintilla(
-        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-    const QByteArrayView text(utf8, end - start);
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
-    return float(ascii ? measure().width(text) : measure().width(cp1252::fromUtf8(text).bytes));
+    return float(rangeWidth(m_editor, send(m_editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line),
+                            send(m_editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line)));
 }
 
 float WidthGutter::widthOf(qsizetype line)
@@ -398,6 +424,8 @@ void WidthGutter::paint(const QRegion &region)
     const int height = std::max(1, int(send(m_editor, QsciScintillaBase::SCI_TEXTHEIGHT)));
     const qsizetype top = send(m_editor, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const qsizetype lines = qsizetype(m_lines.size());
+    // A line that reaches past the rightmost guide is marked in red.
+    const int guide = Guides::instance().rightmost();
     QPainter painter(m_strip);
     painter.fillRect(box, kPaper);
     painter.fillRect(QRect(0, box.top(), kRuleWidth, box.height()), kRule);
@@ -407,13 +435,16 @@ void WidthGutter::paint(const QRegion &region)
             break;
         const qsizetype line = top + row;
         const bool marked = line == m_shownWidest;
-        if (marked)
-            painter.fillRect(QRect(kRuleWidth, y, m_width - kRuleWidth, height), kWidestPaper);
         const float width = widthOf(line);
+        // Past the rightmost guide the line is red, the widest line too (whose label stays bold).
+        const bool past = guide > 0 && width > float(guide);
+        if (marked || past)
+            painter.fillRect(QRect(kRuleWidth, y, m_width - kRuleWidth, height),
+                             past ? kPastPaper : kWidestPaper);
         if (!(width > 0))
             continue;
         const QStaticText &text = labelText(std::lround(width), marked);
-        painter.setPen(marked ? kWidestInk : kInk);
+        painter.setPen(past ? kPastInk : marked ? kWidestInk : kInk);
         painter.setFont(marked ? m_widestFont : m_font);
         const QSizeF size = text.size();
         painter.drawStaticText(QPointF(m_width - kPadding - size.width(), y + (height - size.height()) / 2),

@@ -46,9 +46,18 @@ public:
     static constexpr QColor kRule{0x8c, 0xa6, 0xc8};
     static constexpr QColor kWidestInk{0x80, 0x30, 0x00};
     static constexpr QColor kWidestPaper{0xff, 0xe8, 0x90};
+    /// A line wider than the rightmost guide.
+    static constexpr QColor kPastInk{0xb0, 0x10, 0x10};
+    static constexpr QColor kPastPaper{0xfb, 0xdc, 0xdc};
 
     /// The measure of the document font that the gutter, Mirror and Align Lines share.
     static const LineMeasure &measure();
+
+    /// How far the caret of `editor` stands from its line's start, in pixels of the
+    /// document font (zoom aside); clicking the strip sets a guide there.
+    static double caretX(const DocumentEditor *editor);
+    /// How far `position` of `editor` stands from its line's start, in the same pixels.
+    static double xAt(const DocumentEditor *editor, long position);
 
     /// The widest line, or -1 while the text is still being measured or has no glyphs.
     int widestLine();
@@ -68,6 +77,7 @@ protected:
 
 private:
     class Strip;
+    static double rangeWidth(const DocumentEditor *editor, long start, long end);
     void placeStrip();
     void modified(int position, int type, int length);
     void resolvePending();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 #include <array>
 
@@ -19,7 +20,7 @@ struct Topic
 };
 
 // The topics in list order; none of the texts holds a line break.
-const std::array<Topic, 7> kTopics = {{
+const std::array<Topic, 15> kTopics = {{
     {u"Glyphsmith ²·º",
      u"Sup! I made this program because, i was tired of using Windows' Character Map to make Ascii. "
      u"So, I made this so that it would be easy to make Ascii for progs, etc. I hope you like this "
@@ -45,6 +46,48 @@ const std::array<Topic, 7> kTopics = {{
      u"Generates some Ascii for you. For quick access just press F3! I have improved this from the "
      u"original design, You will now get better generated Ascii! YaY!"},
     {u"", u""},
+    // The topics of what came after the texts above, which stay as they were written.
+    {u"Line Widths",
+     u"View > Line Widths shows, left of each line, its width in pixels as a chat draws it in "
+     u"the document font (Arial 9.75 pt). The widest line is marked in yellow, and a line that "
+     u"reaches past the rightmost guide in red. The width comes from the font's own glyph "
+     u"widths and kerning, so two lines that show the same number end at the same pixel."},
+    {u"Align Lines",
+     u"Tools > Align Lines puts the selected lines (or the whole text) flush left, centred or "
+     u"flush right, to the widest line or to a width you give, by adding spaces or no-break "
+     u"spaces in front of them. Blanks can only move a line by whole blanks, about 3 pixels, so "
+     u"the lines land within half a blank of the edge. One Undo takes it back."},
+    {u"Mirror", u"Tools > Effects > Mirror turns the text into its mirror image: each line is padded to "
+                u"the width of the widest line, then its glyphs run in the opposite order, each swapped "
+                u"for its mirror twin where it has one (( and ), [ and ], < and >, / and \\, \u00ab and "
+                u"\u00bb). Letters keep their shapes, so words stay readable. One Undo takes it back."},
+    {u"Guides",
+     u"View > Guides sets vertical lines at pixel positions (for example 123, 340) that every "
+     u"document draws over its text, to aim borders and columns at. Guide at Caret (Ctrl+Shift+D), "
+     u"or a click in the width gutter, sets a guide where the caret stands, or takes that one "
+     u"away. The status bar shows the caret's line, column and distance in pixels from the "
+     u"line's start (View > Caret in Pixels), and with a selection its characters and width."},
+    {u"Chat Targets",
+     u"View > Chat Target chooses the chat you make a text for: Twitch (500 characters), "
+     u"Discord (2000), YouTube Live Chat (200), IRC (400, what a 512-byte line leaves for the "
+     u"text) or your own, with its budget and its column width. The status bar then counts "
+     u"the text (or the selection) as Copy for Chat puts it on the clipboard against the "
+     u"budget, in red past it, and a target with a width draws it as a guide."},
+    {u"Glyph Map",
+     u"View > Glyph Map (F8) shows every glyph of the code page by group, with its name and "
+     u"code. Click a glyph to insert it at the caret. Search by words of a name ('box', "
+     u"'arrow'), by code ('0xAB' or 'U+00AB') or by the glyph itself; for shapes that the "
+     u"code page lacks, such as box-drawing lines, it offers the glyphs that stand in for them."},
+    {u"UTF-8", u"Documents are Windows-1252, as chats and the original macros expect. A UTF-8 or UTF-16 "
+               u"file asks before it opens: Convert turns each character into its glyph or the closest "
+               u"one (the question names those that change), Open as Is shows the bytes, Cancel opens "
+               u"nothing. Typed and pasted characters are fitted the same way. File > Export as UTF-8 "
+               u"writes a copy for other programs, and Edit > Copy for Chat copies with no-break spaces "
+               u"so that chats keep the shape."},
+    {u"Recovery", u"While you work, every changed document is copied aside a moment after each change. "
+                  u"If the program ends without closing them, the next start offers to restore them: "
+                  u"Restore opens them again, Later keeps the copies for next time, and Discard deletes "
+                  u"them after asking once more. Saved documents leave no copy behind."},
 }};
 
 } // namespace
@@ -64,7 +107,9 @@ frmHelp::frmHelp(QWidget *parent)
     layout->setSpacing(twipsToPixels(1800 - 1695));
 
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setFixedWidth(twipsToPixels(1695));
+    // The design's width, and room for the scroll bar that the topics added since need.
+    m_list->setFixedWidth(twipsToPixels(1695) +
+                          m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(m_list);
 

@@ -372,9 +372,12 @@ private Q_SLOTS:
                                                           "mnuEditFindNext",    "mnuEditFindPrevious",
                                                           "mnuEditReplace"};
         QTest::newRow("View") << "mnuView"
-                              << QStringList{"mnuViewZoomIn", "mnuViewZoomOut",     "mnuViewZoomReset",
-                                             "sepView0",      "mnuViewLineNumbers", "mnuViewLineWidths",
-                                             "sepView1",      "mnuViewGlyphMap",    "mnuViewGoToGlyphMap"};
+                              << QStringList{
+                                     "mnuViewZoomIn",      "mnuViewZoomOut",     "mnuViewZoomReset",
+                                     "sepView0",           "mnuViewLineNumbers", "mnuViewLineWidths",
+                                     "sepView1",           "mnuViewGlyphMap",    "mnuViewGoToGlyphMap",
+                                     "sepViewGuides",      "mnuViewGuides",      "mnuViewGuideAtCaret",
+                                     "mnuViewCaretPixels", "mnuViewChatTarget"};
         QTest::newRow("Tools")
             << "mnuTools"
             << QStringList{"mnuToolsGenerate", "sep6",          "mnuCompress",       "mnuProject", "sep3",
@@ -442,6 +445,10 @@ private Q_SLOTS:
         row("mnuViewLineWidths", "Line &Widths");
         row("mnuViewGlyphMap", "&Glyph Map", QKeySequence(QStringLiteral("F8")));
         row("mnuViewGoToGlyphMap", "&Go to Glyph Map", QKeySequence(QStringLiteral("Ctrl+Shift+M")));
+        row("mnuViewGuides", "&Guides\u2026");
+        row("mnuViewGuideAtCaret", "Guide at &Caret", QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+        row("mnuViewCaretPixels", "Caret in &Pixels");
+        row("mnuViewChatTarget", "C&hat Target");
         row("mnuTools", "&Tools");
         row("mnuToolsGenerate", "&Generate Ascii", QKeySequence(QStringLiteral("F3")));
         row("mnuCompress", "&Compress");

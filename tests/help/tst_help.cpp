@@ -32,7 +32,15 @@ private Q_SLOTS:
                                       QStringLiteral("Macro Projects"),
                                       QStringLiteral("Effects"),
                                       QStringLiteral("Ascii Generator"),
-                                      QString()};
+                                      QString(),
+                                      QStringLiteral("Line Widths"),
+                                      QStringLiteral("Align Lines"),
+                                      QStringLiteral("Mirror"),
+                                      QStringLiteral("Guides"),
+                                      QStringLiteral("Chat Targets"),
+                                      QStringLiteral("Glyph Map"),
+                                      QStringLiteral("UTF-8"),
+                                      QStringLiteral("Recovery")};
         QStringList entries;
         for (int i = 0; i < help.List1()->count(); ++i)
             entries << help.List1()->item(i)->text();
@@ -62,6 +70,12 @@ private Q_SLOTS:
                                    << QStringLiteral(
                                           "Generates some Ascii for you. For quick access just press F3!")
                                    << QStringLiteral("You will now get better generated Ascii! YaY!");
+        QTest::newRow("guides, after the first topics")
+            << 10 << QStringLiteral("View > Guides sets vertical lines at pixel positions")
+            << QStringLiteral("and with a selection its characters and width.");
+        QTest::newRow("recovery, the last")
+            << 14 << QStringLiteral("While you work, every changed document is copied aside")
+            << QStringLiteral("Saved documents leave no copy behind.");
     }
     void choosingATopicShowsItsText()
     {

@@ -3,7 +3,9 @@
 
 #include "testmain.h"
 
+#include "text/chattargets.h"
 #include "text/chattext.h"
+#include "text/codec.h"
 
 using namespace glyphsmith;
 
@@ -78,6 +80,10 @@ private Q_SLOTS:
         QCOMPARE(chatText(text), noBreak);
         QCOMPARE(chatText(text, ChatSpaces::NoBreak), noBreak);
         QCOMPARE(chatText(text, ChatSpaces::Plain), plain);
+        // A chat's budget counts the characters of what Copy for Chat copies, from the
+        // document's bytes and from the editor's UTF-8 alike.
+        QCOMPARE(chatLength(text), QString::fromUtf8(noBreak).size());
+        QCOMPARE(chatLengthOfUtf8(cp1252::toUtf8(text)), QString::fromUtf8(noBreak).size());
     }
 };
 
