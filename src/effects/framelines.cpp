@@ -1,0 +1,364 @@
+// Frame Lines: the frame around lines, and the frame a text already has taken away.
+
+#include "framelines.h"
+
+#include "documents/documentfile.h"
+#include "text/lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glyphsmith {
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\xA0' || c == '\t';
+}
+
+QByteArrayView withoutTrailingBlanks(QByteArrayView v)
+{
+    qsizetype n = v.size();
+    while (n > 0 && isBlank(v[n - 1]))
+        --n;
+    return v.first(n);
+}
+
+QByteArrayView withoutLeadingBlanks(QByteArrayView v)
+{
+    qsizetype n = 0;
+    while (n < v.size() && isBlank(v[n]))
+        ++n;
+    return v.sliced(n);
+}
+
+// The blanks that every line of `text` that is not blanks only starts with, each line
+// taken as `lineOf(body)` gives it.
+template <typename LineOf> QByteArrayView sharedLead(QByteArrayView text, const LineOf &lineOf)
+{
+    bool any = false;
+    QByteArrayView lead;
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView) {
+        const QByteArrayView line = withoutTrailingBlanks(lineOf(body));
+        if (line.isEmpty())
+            return;
+        if (!any) {
+            lead = line.first(line.size() - withoutLeadingBlanks(line).size());
+            any = true;
+            return;
+        }
+        qsizetype n = 0;
+        while (n < lead.size() && n < line.size() && line[n] == lead[n])
+            ++n;
+        lead = lead.first(n);
+    });
+    return lead;
+}
+
+// Whether `body` is `first`, edges and `last`; a blank `last` may have gone with the blanks
+// at the end.
+bool isEdgeLine(QByteArrayView body, char first, char edge, char last)
+{
+    const QByteArrayView b = withoutTrailingBlanks(body);
+    auto edgesOnly = [edge](QByteArrayView v) {
+        return std::all_of(v.begin(), v.end(), [edge](char c) { return c == edge; });
+    };
+    if (b.size() >= 2 && b.front() == first && b.back() == last && edgesOnly(b.sliced(1, b.size() - 2)))
+        return true;
+    return isBlank(last) && !b.isEmpty() && b.front() == first && edgesOnly(b.sliced(1));
+}
+
+// A framed line's inside, without its borders; empty when `body` has no such borders.
+bool insideBorders(QByteArrayView body, const FrameStyle &style, QByteArrayView *inside)
+{
+    const QByteArrayView b = withoutTrailingBlanks(body);
+    if (b.size() < 2 || b.front() != style.left || b.back() != style.right)
+        return false;
+    *inside = b.sliced(1, b.size() - 2);
+    return true;
+}
+
+// The lines of a text that may be a frame: how many, and where the middle ones lie.
+struct FrameLines
+{
+    qsizetype count = 0;
+    QByteArrayView top;
+    QByteArrayView middle; // the lines between the top and the bottom, with their ends
+    QByteArrayView bottom;
+    QByteArrayView bottomEnd;
+};
+
+FrameLines frameLinesOf(QByteArrayView text)
+{
+    FrameLines lines;
+    const char *middleStart = nullptr;
+    const char *middleEnd = nullptr;
+    forEachLine(text, [&](QByteArrayView body, QByteArrayView end) {
+        if (lines.count == 0)
+            lines.top = body;
+        else if (lines.count == 1)
+            middleStart = body.data();
+        if (lines.count > 0) {
+            middleEnd = body.data();
+            lines.bottom = body;
+            lines.bottomEnd = end;
+        }
+        ++lines.count;
+    });
+    if (lines.count >= 3)
+        lines.middle = QByteArrayView(middleStart, middleEnd - middleStart);
+    return lines;
+}
+
+bool isFrameOf(const FrameLines &lines, const FrameStyle &style)
+{
+    if (lines.count < 3 || !isEdgeLine(lines.top, style.topLeft, style.top, style.topRight) ||
+        !isEdgeLine(lines.bottom, style.bottomLeft, style.bottom, style.bottomRight))
+        return false;
+    bool borders = true;
+    forEachLine(lines.middle, [&](QByteArrayView body, QByteArrayView) {
+        QByteArrayView inside;
+        borders = borders && insideBorders(body, style, &inside);
+    });
+    return borders;
+}
+
+// The end the top line takes: the text's first line end, or CR LF.
+QByteArrayView firstLineEnd(QByteArrayView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            return "\n";
+        if (text[i] == '\r')
+            return i + 1 < text.size() && text[i + 1] == '\n' ? QByteArrayView("\r\n") : QByteArrayView("\r");
+    }
+    return "\r\n";
+}
+
+// The count from `lowest` up, within `reach` of `estimate`, for which `miss` is least; the
+// first such count on a tie.
+template <typename Miss>
+qsizetype nearestCount(qsizetype estimate, qsizetype lowest, qsizetype reach, const Miss &miss)
+{
+    const qsizetype from = std::max(lowest, estimate - reach);
+    const qsizetype to = std::max(from, estimate + reach);
+    qsizetype best = from;
+    double least = miss(from);
+    for (qsizetype count = from + 1; count <= to; ++count) {
+        const double m = miss(count);
+        if (m < least) {
+            least = m;
+            best = count;
+        }
+    }
+    return best;
+}
+
+// The result, made only while it stays within a document's size; counted always.
+struct Output
+{
+    QByteArray text;
+    qint64 size = 0;
+    bool over = false;
+
+    void add(QByteArrayView bytes, qsizetype count = 1)
+    {
+        size += qint64(bytes.size()) * count;
+        if (over)
+            return;
+        if (size > kMaxDocumentText) {
+            over = true;
+            text = QByteArray();
+            return;
+        }
+        for (qsizetype i = 0; i < count; ++i)
+            text.append(bytes);
+    }
+};
+
+// The places of one framed line, in blanks: `lead` before the line, `trail` after it.
+struct Blanks
+{
+    qsizetype lead = 0;
+    qsizetype trail = 0;
+};
+
+class Framer
+{
+public:
+    Framer(const FrameOptions &options, const LineWidths &widths)
+        : m_style(options.style), m_align(options.align), m_widths(widths)
+    {
+        m_space = std::max(1.0, widths.width(" "));
+        m_padding = qsizetype(std::llround(std::clamp(options.padding, 0.0, kMaxFramePadding) / m_space));
+        m_rightWidth = widths.width(QByteArrayView(&m_style.right, 1));
+    }
+
+    // Pass one: the right border's x and the place of the lines, from every line inside.
+    void measure(QByteArrayView line)
+    {
+        const double border = borderAt(line, {m_padding, m_padding});
+        m_border = m_any ? std::max(m_border, border) : border;
+        m_any = true;
+        if (!line.isEmpty())
+            m_end = std::max(m_end, endAt(line, m_padding));
+    }
+
+    // Pass two: the blanks of a line.
+    Blanks place(QByteArrayView line) const
+    {
+        const qsizetype reach = line.contains('\t') ? 8 : 2;
+        Blanks blanks{m_padding, 0};
+        if (!line.isEmpty() && m_align == AlignEdge::Right) {
+            const double estimate = (m_end - endAt(line, m_padding)) / m_space;
+            blanks.lead = nearestCount(m_padding + std::llround(estimate), m_padding, reach,
+                                       [&](qsizetype l) { return std::abs(endAt(line, l) - m_end); });
+        } else if (!line.isEmpty() && m_align == AlignEdge::Centre) {
+            const double middle = (m_widths.width(QByteArrayView(&m_style.left, 1)) + m_border) / 2;
+            auto miss = [&](qsizetype l) {
+                return std::abs((startAt(line, l) + endAt(line, l)) / 2 - middle);
+            };
+            const double estimate =
+                (middle - (startAt(line, m_padding) + endAt(line, m_padding)) / 2) / m_space;
+            blanks.lead = nearestCount(m_padding + std::llround(estimate), m_padding, reach, miss);
+        }
+        const double estimate = (m_border - borderAt(line, {blanks.lead, 0})) / m_space;
+        blanks.trail = nearestCount(std::llround(estimate), 0, 2, [&](qsizetype r) {
+            return std::abs(borderAt(line, {blanks.lead, r}) - m_border);
+        });
+        return blanks;
+    }
+
+    // The count of edge glyphs that brings the top or bottom line closest to the width of
+    // the framed lines.
+    qsizetype edges(char first, char edge, char last) const
+    {
+        const double outer = m_border + m_rightWidth;
+        const double corners =
+            m_widths.width(QByteArrayView(&first, 1)) + m_widths.width(QByteArrayView(&last, 1));
+        const double one = std::max(1.0, m_widths.width(QByteArrayView(&edge, 1)));
+        return nearestCount(std::llround((outer - corners) / one), 0, 2, [&](qsizetype n) {
+            const LineWidths::Run runs[] = {
+                {QByteArrayView(&first, 1)}, {QByteArrayView(&edge, 1), n}, {QByteArrayView(&last, 1)}};
+            return std::abs(m_widths.widthOfRuns(runs) - outer);
+        });
+    }
+
+private:
+    // Where the right border starts with `blanks` around `line`, measuring the whole line.
+    double borderAt(QByteArrayView line, Blanks blanks) const
+    {
+        const LineWidths::Run runs[] = {{QByteArrayView(&m_style.left, 1)},
+                                        {" ", blanks.lead},
+                                        {line},
+                                        {" ", blanks.trail},
+                                        {QByteArrayView(&m_style.right, 1)}};
+        return m_widths.widthOfRuns(runs) - m_rightWidth;
+    }
+    // Where `line` ends after the left border and `lead` blanks.
+    double endAt(QByteArrayView line, qsizetype lead) const
+    {
+        const LineWidths::Run runs[] = {{QByteArrayView(&m_style.left, 1)}, {" ", lead}, {line}};
+        return m_widths.widthOfRuns(runs);
+    }
+    // Where the first glyph of `line` starts after the left border and `lead` blanks.
+    double startAt(QByteArrayView line, qsizetype lead) const
+    {
+        const LineWidths::Run runs[] = {{QByteArrayView(&m_style.left, 1)}, {" ", lead}, {line.first(1)}};
+        return m_widths.widthOfRuns(runs) - m_widths.width(line.first(1));
+    }
+
+    const FrameStyle &m_style;
+    AlignEdge m_align;
+    const LineWidths &m_widths;
+    double m_space = 1;
+    qsizetype m_padding = 0;
+    double m_rightWidth = 0;
+    bool m_any = false;
+    double m_border = 0;
+    double m_end = 0;
+};
+
+} // namespace
+
+bool unframeLines(QByteArrayView text, const FrameStyle &style, QByteArray *inside)
+{
+    const FrameLines lines = frameLinesOf(text);
+    const FrameStyle *found = nullptr;
+    for (const FrameStyle &s : builtInFrameStyles()) {
+        if (isFrameOf(lines, s)) {
+            found = &s;
+            break;
+        }
+    }
+    if (!found && isFrameOf(lines, style))
+        found = &style;
+    if (!found)
+        return false;
+    auto middle = [found](QByteArrayView body) {
+        QByteArrayView in;
+        insideBorders(body, *found, &in);
+        return in;
+    };
+    const QByteArrayView lead = sharedLead(lines.middle, middle);
+    QByteArray out;
+    out.reserve(lines.middle.size());
+    qsizetype index = 0;
+    forEachLine(lines.middle, [&](QByteArrayView body, QByteArrayView end) {
+        const QByteArrayView line = withoutTrailingBlanks(middle(body));
+        if (!line.isEmpty())
+            out.append(line.sliced(lead.size()));
+        out.append(++index == lines.count - 2 ? lines.bottomEnd : end);
+    });
+    *inside = out;
+    return true;
+}
+
+LaidOutText frameLines(QByteArrayView text, const FrameOptions &options, const LineWidths &widths)
+{
+    QByteArray unframed;
+    const QByteArrayView source =
+        unframeLines(text, options.style, &unframed) ? QByteArrayView(unframed) : text;
+    const bool left = options.align == AlignEdge::Left;
+    const QByteArrayView lead =
+        left ? sharedLead(source, [](QByteArrayView body) { return body; }) : QByteArrayView();
+    // A line as it goes inside the frame.
+    auto inner = [&](QByteArrayView body) {
+        const QByteArrayView line = withoutTrailingBlanks(body);
+        if (line.isEmpty())
+            return line;
+        return left ? line.sliced(lead.size()) : withoutLeadingBlanks(line);
+    };
+    Framer framer(options, widths);
+    forEachLine(source, [&](QByteArrayView body, QByteArrayView) { framer.measure(inner(body)); });
+
+    const FrameStyle &style = options.style;
+    const QByteArrayView firstEnd = firstLineEnd(source);
+    Output out;
+    auto edgeLine = [&](char first, char edge, char last) {
+        out.add(QByteArrayView(&first, 1));
+        out.add(QByteArrayView(&edge, 1), framer.edges(first, edge, last));
+        out.add(QByteArrayView(&last, 1));
+    };
+    edgeLine(style.topLeft, style.top, style.topRight);
+    out.add(firstEnd);
+    QByteArrayView lastEnd;
+    forEachLine(source, [&](QByteArrayView body, QByteArrayView end) {
+        const QByteArrayView line = inner(body);
+        const Blanks blanks = framer.place(line);
+        out.add(QByteArrayView(&style.left, 1));
+        out.add(" ", blanks.lead);
+        out.add(line);
+        out.add(" ", blanks.trail);
+        out.add(QByteArrayView(&style.right, 1));
+        out.add(end.isEmpty() ? firstEnd : end);
+        lastEnd = end;
+    });
+    edgeLine(style.bottomLeft, style.bottom, style.bottomRight);
+    out.add(lastEnd);
+    if (out.over)
+        return {QByteArray(), out.size, true};
+    return {out.text, out.size, false};
+}
+
+} // namespace glyphsmith
