@@ -176,6 +176,8 @@ struct Output
     }
 };
 
+constexpr double kFar = 1e300;
+
 // The places of one framed line, in blanks: `lead` before the line, `trail` after it.
 struct Blanks
 {
@@ -209,18 +211,24 @@ public:
     {
         const qsizetype reach = line.contains('\t') ? 8 : 2;
         Blanks blanks{m_padding, 0};
+        // A place from which blanks after the line can bring its border to the others': a
+        // tab in the line may carry it past them.
+        auto reachable = [&](qsizetype l) { return borderAt(line, {l, 0}) <= m_border + m_space / 2; };
+        auto lead = [&](double estimate, auto miss) {
+            const qsizetype l = nearestCount(m_padding + std::llround(estimate), m_padding, reach,
+                                             [&](qsizetype n) { return reachable(n) ? miss(n) : kFar; });
+            return reachable(l) ? l : m_padding;
+        };
         if (!line.isEmpty() && m_align == AlignEdge::Right) {
-            const double estimate = (m_end - endAt(line, m_padding)) / m_space;
-            blanks.lead = nearestCount(m_padding + std::llround(estimate), m_padding, reach,
-                                       [&](qsizetype l) { return std::abs(endAt(line, l) - m_end); });
+            blanks.lead = lead((m_end - endAt(line, m_padding)) / m_space,
+                               [&](qsizetype l) { return std::abs(endAt(line, l) - m_end); });
         } else if (!line.isEmpty() && m_align == AlignEdge::Centre) {
             const double middle = (m_widths.width(QByteArrayView(&m_style.left, 1)) + m_border) / 2;
             auto miss = [&](qsizetype l) {
                 return std::abs((startAt(line, l) + endAt(line, l)) / 2 - middle);
             };
-            const double estimate =
-                (middle - (startAt(line, m_padding) + endAt(line, m_padding)) / 2) / m_space;
-            blanks.lead = nearestCount(m_padding + std::llround(estimate), m_padding, reach, miss);
+            blanks.lead =
+                lead((middle - (startAt(line, m_padding) + endAt(line, m_padding)) / 2) / m_space, miss);
         }
         const double estimate = (m_border - borderAt(line, {blanks.lead, 0})) / m_space;
         blanks.trail = nearestCount(std::llround(estimate), 0, 2, [&](qsizetype r) {
