@@ -171,8 +171,11 @@ struct Output
             text = QByteArray();
             return;
         }
-        for (qsizetype i = 0; i < count; ++i)
-            text.append(bytes);
+        if (bytes.size() == 1)
+            text.append(count, bytes.front());
+        else
+            for (qsizetype i = 0; i < count; ++i)
+                text.append(bytes);
     }
 };
 

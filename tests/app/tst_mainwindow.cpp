@@ -377,8 +377,9 @@ private Q_SLOTS:
                                              "sepView1",      "mnuViewGlyphMap",    "mnuViewGoToGlyphMap"};
         QTest::newRow("Tools")
             << "mnuTools"
-            << QStringList{"mnuToolsGenerate", "sep6",          "mnuCompress",       "mnuProject", "sep3",
-                           "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines"};
+            << QStringList{
+                   "mnuToolsGenerate", "sep6",          "mnuCompress",        "mnuProject",        "sep3",
+                   "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines", "mnuToolsFrameLines"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
@@ -454,6 +455,7 @@ private Q_SLOTS:
         row("mnuFilters", "&Effects");
         row("mnuFilterMirror", "&Mirror");
         row("mnuToolsAlignLines", "&Align Lines\u2026");
+        row("mnuToolsFrameLines", "&Frame Lines\u2026");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");
         row("mnuFilterFlip", "&Flip");
