@@ -804,8 +804,14 @@ void TestCli::frameCommand()
     const QByteArray rounded = r.out;
     QCOMPARE(runCli({"frame", "--style", "rounded", "--align", "right", "--padding", "0"}, rounded).out,
              rounded);
-    const QByteArray ascii = runCli({"frame", path("sign.txt")}).out;
-    QCOMPARE(runCli({"frame"}, rounded).out, ascii);
+    // Another style and padding in place of the frame; left keeps the lines where they were.
+    const QByteArray ascii = runCli({"frame", "--align", "right", path("sign.txt")}).out;
+    QVERIFY(ascii.startsWith("+--"));
+    QCOMPARE(runCli({"frame", "--align", "right"}, rounded).out, ascii);
+    const QByteArray left = runCli({"frame"}, rounded).out;
+    QCOMPARE(left.count("\r\n"), 4);
+    QVERIFY(left.startsWith("+--") && left.contains("| Hello, world |") && left.contains("      A sign |"));
+    QCOMPARE(runCli({"frame"}, left).out, left);
     const QStringList custom = {"frame", "--corners", "\u00ab\u00bb\u00ab\u00bb", "--edges", "~!"};
     r = runCli(custom, sign);
     QCOMPARE(r.exitCode, 0);
