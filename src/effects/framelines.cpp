@@ -195,6 +195,8 @@ public:
         : m_style(options.style), m_align(options.align), m_widths(widths)
     {
         m_space = std::max(1.0, widths.width(" "));
+        // What each blank after the first adds, kerning with the one before included.
+        m_step = std::max(1.0, widths.width("  ") - widths.width(" "));
         m_padding = qsizetype(std::llround(std::clamp(options.padding, 0.0, kMaxFramePadding) / m_space));
         m_rightWidth = widths.width(QByteArrayView(&m_style.right, 1));
     }
@@ -212,18 +214,29 @@ public:
     // Pass two: the blanks of a line.
     Blanks place(QByteArrayView line) const
     {
-        const qsizetype reach = line.contains('\t') ? 8 : 2;
+        // Blanks before a line move it by whole blanks, so the estimate is off by less than
+        // one, but a tab in the line moves from stop to stop.
+        const bool tabs = line.contains('\t');
+        const qsizetype reach = tabs ? 8 : 1;
         Blanks blanks{m_padding, 0};
         // A place from which blanks after the line can bring its border to the others': a
-        // tab in the line may carry it past them.
+        // tab in the line may carry it past them. Without tabs, fewer blanks before the line
+        // never carry it further.
         auto reachable = [&](qsizetype l) { return borderAt(line, {l, 0}) <= m_border + m_space / 2; };
         auto lead = [&](double estimate, auto miss) {
-            const qsizetype l = nearestCount(m_padding + std::llround(estimate), m_padding, reach,
-                                             [&](qsizetype n) { return reachable(n) ? miss(n) : kFar; });
-            return reachable(l) ? l : m_padding;
+            const qsizetype from = m_padding + std::llround(estimate);
+            if (tabs) {
+                const qsizetype l = nearestCount(from, m_padding, reach,
+                                                 [&](qsizetype n) { return reachable(n) ? miss(n) : kFar; });
+                return reachable(l) ? l : m_padding;
+            }
+            qsizetype l = nearestCount(from, m_padding, reach, miss);
+            while (l > m_padding && !reachable(l))
+                --l;
+            return l;
         };
         if (!line.isEmpty() && m_align == AlignEdge::Right) {
-            blanks.lead = lead((m_end - endAt(line, m_padding)) / m_space,
+            blanks.lead = lead((m_end - endAt(line, m_padding)) / m_step,
                                [&](qsizetype l) { return std::abs(endAt(line, l) - m_end); });
         } else if (!line.isEmpty() && m_align == AlignEdge::Centre) {
             const double middle = (m_widths.width(QByteArrayView(&m_style.left, 1)) + m_border) / 2;
@@ -231,10 +244,10 @@ public:
                 return std::abs((startAt(line, l) + endAt(line, l)) / 2 - middle);
             };
             blanks.lead =
-                lead((middle - (startAt(line, m_padding) + endAt(line, m_padding)) / 2) / m_space, miss);
+                lead((middle - (startAt(line, m_padding) + endAt(line, m_padding)) / 2) / m_step, miss);
         }
-        const double estimate = (m_border - borderAt(line, {blanks.lead, 0})) / m_space;
-        blanks.trail = nearestCount(std::llround(estimate), 0, 2, [&](qsizetype r) {
+        const double estimate = (m_border - borderAt(line, {blanks.lead, 0})) / m_step;
+        blanks.trail = nearestCount(std::llround(estimate), 0, 1, [&](qsizetype r) {
             return std::abs(borderAt(line, {blanks.lead, r}) - m_border);
         });
         return blanks;
@@ -283,6 +296,7 @@ private:
     AlignEdge m_align;
     const LineWidths &m_widths;
     double m_space = 1;
+    double m_step = 1;
     qsizetype m_padding = 0;
     double m_rightWidth = 0;
     bool m_any = false;
