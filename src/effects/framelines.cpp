@@ -6,6 +6,7 @@
 #include "text/lines.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace glyphsmith {
@@ -154,6 +155,24 @@ qsizetype nearestCount(qsizetype estimate, qsizetype lowest, qsizetype reach, co
     return best;
 }
 
+// The count from `lowest` up for which `place(count)`, which grows with the count, is nearest
+// `target`, walking from `estimate`; the lower count on a tie.
+template <typename Place>
+qsizetype nearestPlace(qsizetype estimate, qsizetype lowest, double target, const Place &place)
+{
+    qsizetype count = std::max(lowest, estimate);
+    double miss = std::abs(place(count) - target);
+    for (double next = 0; (next = std::abs(place(count + 1) - target)) < miss;) {
+        miss = next;
+        ++count;
+    }
+    for (double next = 0; count > lowest && (next = std::abs(place(count - 1) - target)) <= miss;) {
+        miss = next;
+        --count;
+    }
+    return count;
+}
+
 // The result, made only while it stays within a document's size; counted always.
 struct Output
 {
@@ -181,6 +200,9 @@ struct Output
 
 constexpr double kFar = 1e300;
 
+// The resolution of the phases of the borders within the step of a blank.
+constexpr std::size_t kPhases = 64;
+
 // The places of one framed line, in blanks: `lead` before the line, `trail` after it.
 struct Blanks
 {
@@ -206,12 +228,51 @@ public:
     {
         const double border = borderAt(line, {m_padding, m_padding});
         m_border = m_any ? std::max(m_border, border) : border;
+        m_target = m_border;
         m_any = true;
         if (!line.isEmpty())
             m_end = std::max(m_end, endAt(line, m_padding));
     }
 
-    // Pass two: the blanks of a line.
+    // Pass two: where the line's right border lands aiming at the widest line's, as a
+    // phase of the step of a blank. A whole blank more or less moves a border by a step, so
+    // the borders can all aim at the point of the step nearest the farthest of them.
+    void measurePhase(QByteArrayView line)
+    {
+        const Blanks blanks = place(line);
+        const double at = borderAt(line, blanks) - m_border;
+        // A line without blanks after it cannot move left.
+        if (blanks.trail == 0)
+            m_fixed = std::max(m_fixed, at);
+        const double phase = at - std::floor(at / m_step) * m_step;
+        m_phases.set(std::min<std::size_t>(kPhases - 1, std::size_t(phase / m_step * kPhases)));
+    }
+
+    // After pass two: the target in the middle of the shortest arc that holds the phases,
+    // within half a step of the widest line's border, so that its padding stays as asked.
+    void aim()
+    {
+        std::size_t longest = 0, end = 0, run = 0;
+        for (std::size_t i = 0; i < 2 * kPhases; ++i) {
+            run = m_phases[i % kPhases] ? 0 : run + 1;
+            if (run > longest && run <= kPhases) {
+                longest = run;
+                end = i;
+            }
+        }
+        if (longest == 0 || longest == kPhases)
+            return;
+        // The arc runs from just after the empty run to just before it.
+        const double first = double(end + 1);
+        const double last = double(end + kPhases - longest);
+        const double middle = ((first + last) / 2 + 0.5) / kPhases * m_step;
+        double shift = middle - std::floor(middle / m_step) * m_step;
+        if (shift > m_step / 2)
+            shift -= m_step;
+        m_target = m_border + std::max(shift, m_fixed - m_step / 2);
+    }
+
+    // Pass three: the blanks of a line.
     Blanks place(QByteArrayView line) const
     {
         // Blanks before a line move it by whole blanks, so the estimate is off by less than
@@ -223,32 +284,31 @@ public:
         // tab in the line may carry it past them. Without tabs, fewer blanks before the line
         // never carry it further.
         auto reachable = [&](qsizetype l) { return borderAt(line, {l, 0}) <= m_border + m_space / 2; };
-        auto lead = [&](double estimate, auto miss) {
+        // Where the line sits with `l` blanks before it, against where it should.
+        auto lead = [&](double estimate, double target, auto place) {
             const qsizetype from = m_padding + std::llround(estimate);
             if (tabs) {
-                const qsizetype l = nearestCount(from, m_padding, reach,
-                                                 [&](qsizetype n) { return reachable(n) ? miss(n) : kFar; });
+                const qsizetype l = nearestCount(from, m_padding, reach, [&](qsizetype n) {
+                    return reachable(n) ? std::abs(place(n) - target) : kFar;
+                });
                 return reachable(l) ? l : m_padding;
             }
-            qsizetype l = nearestCount(from, m_padding, reach, miss);
+            qsizetype l = nearestPlace(from, m_padding, target, place);
             while (l > m_padding && !reachable(l))
                 --l;
             return l;
         };
         if (!line.isEmpty() && m_align == AlignEdge::Right) {
-            blanks.lead = lead((m_end - endAt(line, m_padding)) / m_step,
-                               [&](qsizetype l) { return std::abs(endAt(line, l) - m_end); });
+            blanks.lead = lead((m_end - endAt(line, m_padding)) / m_step, m_end,
+                               [&](qsizetype l) { return endAt(line, l); });
         } else if (!line.isEmpty() && m_align == AlignEdge::Centre) {
             const double middle = (m_widths.width(QByteArrayView(&m_style.left, 1)) + m_border) / 2;
-            auto miss = [&](qsizetype l) {
-                return std::abs((startAt(line, l) + endAt(line, l)) / 2 - middle);
-            };
-            blanks.lead =
-                lead((middle - (startAt(line, m_padding) + endAt(line, m_padding)) / 2) / m_step, miss);
+            auto centre = [&](qsizetype l) { return (startAt(line, l) + endAt(line, l)) / 2; };
+            blanks.lead = lead((middle - centre(m_padding)) / m_step, middle, centre);
         }
-        const double estimate = (m_border - borderAt(line, {blanks.lead, 0})) / m_step;
-        blanks.trail = nearestCount(std::llround(estimate), 0, 1, [&](qsizetype r) {
-            return std::abs(borderAt(line, {blanks.lead, r}) - m_border);
+        const double estimate = (m_target - borderAt(line, {blanks.lead, 0})) / m_step;
+        blanks.trail = nearestPlace(std::llround(estimate), 0, m_target, [&](qsizetype r) {
+            return borderAt(line, {blanks.lead, r});
         });
         return blanks;
     }
@@ -257,7 +317,7 @@ public:
     // the framed lines.
     qsizetype edges(char first, char edge, char last) const
     {
-        const double outer = m_border + m_rightWidth;
+        const double outer = m_target + m_rightWidth;
         const double corners =
             m_widths.width(QByteArrayView(&first, 1)) + m_widths.width(QByteArrayView(&last, 1));
         const double one = std::max(1.0, m_widths.width(QByteArrayView(&edge, 1)));
@@ -300,7 +360,10 @@ private:
     qsizetype m_padding = 0;
     double m_rightWidth = 0;
     bool m_any = false;
-    double m_border = 0;
+    double m_border = 0; // where the widest line's right border starts, padded
+    double m_target = 0; // where every right border aims to start
+    std::bitset<kPhases> m_phases;
+    double m_fixed = -kFar; // the farthest border right of the target that cannot move left
     double m_end = 0;
 };
 
@@ -356,6 +419,8 @@ LaidOutText frameLines(QByteArrayView text, const FrameOptions &options, const L
     };
     Framer framer(options, widths);
     forEachLine(source, [&](QByteArrayView body, QByteArrayView) { framer.measure(inner(body)); });
+    forEachLine(source, [&](QByteArrayView body, QByteArrayView) { framer.measurePhase(inner(body)); });
+    framer.aim();
 
     const FrameStyle &style = options.style;
     const QByteArrayView firstEnd = firstLineEnd(source);

@@ -80,9 +80,12 @@ bool unframeLines(QByteArrayView text, const FrameStyle &style, QByteArray *insi
 /// the blanks at the start that all share go, and those at their ends); Centre and Right
 /// line each line up alone, as Align Lines does. The padding goes in as whole spaces
 /// between the borders and the widest line. Every right border then starts within half a
-/// space of the same x, found by measuring whole lines, kerning included; the top and bottom
-/// lines are their corners and as many edge glyphs as bring them closest to the width of
-/// the framed lines, so the corners meet the borders within half an edge glyph. Line ends
+/// space of the same x, found by measuring whole lines, kerning included: the x is chosen
+/// within half a space of the widest line's border so that the border farthest from it is
+/// as near as whole spaces allow. Only spaces go in: in the document font a no-break space
+/// is exactly as wide, so it would bring no border nearer. The top and bottom lines are their
+/// corners and as many edge glyphs as bring them closest to the width of the framed lines,
+/// so the corners meet the borders within half an edge glyph. Line ends
 /// stay as they are; the top line takes the first line's end (CR LF in a text without
 /// one), as does the last line when it had none. The work is linear in the size of the
 /// text and the result, and a result larger than kMaxDocumentText is refused.
