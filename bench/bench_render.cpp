@@ -1,7 +1,8 @@
 // Pictures of macros: a 200-line macro drawn and coded as PNG in process, and the whole
 // `glyphsmith-cli render` command from start to the written file, as a script runs it; the
-// widths of the lines of a 10 MB macro.
+// widths of the lines of a 10 MB macro, and Frame Lines of it beside those widths.
 
+#include "effects/framelines.h"
 #include "effects/generator.h"
 #include "render/linewidths.h"
 #include "render/render.h"
@@ -111,6 +112,25 @@ void BM_LineWidthsByLayout(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_LineWidthsByLayout)->Unit(benchmark::kMillisecond);
+
+// Frame Lines of a 10 MB macro, centred, beside the widths above: a few measures of each
+// line and the result, whatever the widest line.
+void BM_FrameLines(benchmark::State &state)
+{
+    const QByteArray text = macro(kLines * 1000); // about 10 MB
+    const LineMeasure measure;
+    FrameOptions options;
+    options.align = AlignEdge::Centre;
+    qint64 size = 0;
+    for (auto _ : state) {
+        size = frameLines(text, options, measure).size;
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["text_bytes"] = double(text.size());
+    state.counters["framed_bytes"] = double(size);
+}
+BENCHMARK(BM_FrameLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of Mirror and Align Lines with glyphsmith-cli render: the
-# example macros in docs/examples as they are, mirrored, and centred and right-aligned, each
-# pair or row stacked into one picture (docs/mirror.png, docs/align.png).
+# Makes the README's pictures of Mirror, Align Lines and Frame Lines with glyphsmith-cli
+# render: the example macros in docs/examples as they are, mirrored, centred and
+# right-aligned, and framed in each built-in style, each pair or row stacked into one
+# picture (docs/mirror.png, docs/align.png, docs/frames.png).
 # Needs imagemagick (scripts/setup-debian.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +30,12 @@ for edge in center right; do
 done
 convert "$work/sign.png" "$work/center.png" "$work/right.png" +append -bordercolor '#c0c0c0' -border 1 \
   docs/align.png
-echo "docs/mirror.png and docs/align.png written"
+
+frames=()
+for style in $("$cli" frame --list-styles | cut -f1); do
+  "$cli" frame --style "$style" --align center docs/examples/sign.gly > "$work/frame-$style.gly"
+  picture "$work/frame-$style.gly" "$work/frame-$style.png"
+  frames+=("$work/frame-$style.png")
+done
+convert "${frames[@]}" +append -bordercolor '#c0c0c0' -border 1 docs/frames.png
+echo "docs/mirror.png, docs/align.png and docs/frames.png written"

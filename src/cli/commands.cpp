@@ -127,6 +127,20 @@ const Command kCommands[] = {
      {{"[FILE]", "The text (default: standard input)."}},
      alignOptions,
      runAlign},
+    {"frame",
+     "[--style NAME|--corners ABCD --edges HV] [--padding PX] [--align left|center|right] [FILE]",
+     "Put a frame of glyphs around the lines of a text",
+     "Puts a frame around the lines of a text: a top line, the left border, the lines and\n"
+     "the right border on every line, and a bottom line. Blanks are placed by the widths of\n"
+     "the lines in pixels in the document font at --font-size, kerning included, so that\n"
+     "every right border starts within half a space of the same place: the best that blanks\n"
+     "can do. The top and bottom lines hold as many edge glyphs as bring them closest to the\n"
+     "frame's width. A text that is already a frame of a built-in style, or of the custom\n"
+     "style given, gets its frame replaced rather than a second one. --list-styles prints\n"
+     "the built-in styles.",
+     {{"[FILE]", "The text (default: standard input)."}},
+     frameOptions,
+     runFrame},
     {"render",
      "[FILE] -o OUT.png [options]",
      "Draw a text as a PNG picture",
@@ -142,7 +156,7 @@ const Command kCommands[] = {
 
 // The commands that read or print text and so take --encoding. A new command that reads
 // or prints text goes here too; the byte codings, the archives and the projects do not.
-const char *const kTextCommands[] = {"effect", "generate", "palette", "render", "width", "align"};
+const char *const kTextCommands[] = {"effect", "generate", "palette", "render", "width", "align", "frame"};
 
 } // namespace
 

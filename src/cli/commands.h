@@ -89,6 +89,11 @@ void alignOptions(QCommandLineParser &parser);
 /// align --left|--center|--right [--width PX] [--filler space|nbsp] [FILE]
 int runAlign(const QCommandLineParser &parser, const QStringList &args);
 
+/// The options of frame: the style, --padding, --align, --list-styles and --font-size.
+void frameOptions(QCommandLineParser &parser);
+/// frame [--style NAME|--corners ABCD --edges HV] [--padding PX] [--align EDGE] [FILE]
+int runFrame(const QCommandLineParser &parser, const QStringList &args);
+
 // Pictures.
 /// The options of render: -o, --font-size, the colours, --margin and --scale.
 void renderOptions(QCommandLineParser &parser);

@@ -136,7 +136,7 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(parser, parser.positionalArguments().mid(1));
 }
 
-// True when the command measures or draws glyphs (render, width, align, effect mirror): the
+// True when the command measures or draws glyphs (render, width, align, frame, effect mirror): the
 // first argument that is neither an option of the tool nor the value of --encoding.
 bool drawsPictures(int argc, char *argv[])
 {
@@ -144,7 +144,7 @@ bool drawsPictures(int argc, char *argv[])
         if (std::strcmp(argv[i], "--encoding") == 0) {
             ++i;
         } else if (argv[i][0] != '-') {
-            for (const char *measuring : {"render", "width", "align"}) {
+            for (const char *measuring : {"render", "width", "align", "frame"}) {
                 if (std::strcmp(argv[i], measuring) == 0)
                     return true;
             }
@@ -177,7 +177,10 @@ int main(int argc, char *argv[])
         // about the missing desktop session.
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        // The GUI library would take options of its own out of the arguments (--style,
+        // -platform, -reverse and more), so it sees the program's name only.
+        static int guiArgc = 1;
+        app = std::make_unique<QGuiApplication>(guiArgc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
@@ -197,7 +200,9 @@ int main(int argc, char *argv[])
     parser.addOption(encoding);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run (see above)."),
                                  QStringLiteral("COMMAND [ARGUMENTS...]"));
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {

@@ -6,7 +6,10 @@
 #include "documents/widthgutter.h"
 #include "documents/workspace.h"
 #include "effects/alignlinesdialog.h"
+#include "effects/framelinesdialog.h"
 #include "render/linewidths.h"
+#include "text/codec.h"
+#include "widgets/menuentries.h"
 #include "widgets/prompter.h"
 
 #include <QAction>
@@ -75,6 +78,11 @@ QString LayoutCommands::alignKey()
     return QStringLiteral("alignLines");
 }
 
+QString LayoutCommands::frameKey()
+{
+    return QStringLiteral("frameLines");
+}
+
 void LayoutCommands::addToViewMenu(QMenu *view, QWidget *holder)
 {
     m_lineWidthsAction = new QAction(QStringLiteral("Line &Widths"), this);
@@ -99,6 +107,9 @@ void LayoutCommands::addToToolsMenu(QMenu *tools, QMenu *effects, QWidget *holde
     tools->addAction(alignAction);
     holder->addAction(mirrorAction);
     holder->addAction(alignAction);
+    QAction *frameAction = addMenuEntryAfter(tools, holder, "mnuToolsAlignLines", "mnuToolsFrameLines",
+                                             QStringLiteral("&Frame Lines\u2026"));
+    connect(frameAction, &QAction::triggered, this, &LayoutCommands::frameLines);
 }
 
 DocumentEditor *LayoutCommands::activeEditor() const
@@ -187,24 +198,78 @@ void LayoutCommands::alignLines()
 
 void LayoutCommands::applyAlign(const AlignOptions &options, bool selectedLinesOnly)
 {
+    applyToLines(QStringLiteral("Align Lines"), selectedLinesOnly, [&options](QByteArrayView text) {
+        return glyphsmith::alignLines(text, options, WidthGutter::measure());
+    });
+}
+
+void LayoutCommands::frameLines()
+{
     DocumentEditor *editor = activeEditor();
     if (!editor)
         return;
-    const LineMeasure &measure = WidthGutter::measure();
-    const QString effect = QStringLiteral("Align Lines");
+    FrameLinesDialog dialog(!editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY), m_window);
+    QSettings settings;
+    const QString key = frameKey() + QLatin1Char('/');
+    FrameOptions last;
+    const QString name = settings.value(key + QStringLiteral("style")).toString();
+    if (const FrameStyle *style = findFrameStyle(name)) {
+        last.style = *style;
+    } else if (!name.isEmpty()) {
+        FrameStyle custom;
+        QString ignored;
+        if (customFrameStyle(cp1252::encode(settings.value(key + QStringLiteral("corners")).toString()).bytes,
+                             cp1252::encode(settings.value(key + QStringLiteral("edges")).toString()).bytes,
+                             &custom, &ignored))
+            last.style = custom;
+    }
+    last.align = AlignEdge(std::clamp(settings.value(key + QStringLiteral("align"), 0).toInt(), 0, 2));
+    last.padding = std::clamp(settings.value(key + QStringLiteral("padding"), last.padding).toDouble(), 0.0,
+                              kMaxFramePadding);
+    dialog.setOptions(last);
+    FrameOptions chosen;
+    if (!m_prompter.showDialog(dialog) || !dialog.options(&chosen))
+        return;
+    const FrameStyle &s = chosen.style;
+    settings.setValue(key + QStringLiteral("style"),
+                      s.name.isEmpty() ? QStringLiteral("custom") : QString::fromLatin1(s.name));
+    settings.setValue(
+        key + QStringLiteral("corners"),
+        cp1252::decode(
+            QByteArray().append(s.topLeft).append(s.topRight).append(s.bottomLeft).append(s.bottomRight)));
+    settings.setValue(key + QStringLiteral("edges"),
+                      cp1252::decode(QByteArray().append(s.top).append(s.left)));
+    settings.setValue(key + QStringLiteral("align"), int(chosen.align));
+    settings.setValue(key + QStringLiteral("padding"), chosen.padding);
+    applyFrame(chosen, dialog.selectedLinesOnly());
+}
+
+void LayoutCommands::applyFrame(const FrameOptions &options, bool selectedLinesOnly)
+{
+    applyToLines(QStringLiteral("Frame Lines"), selectedLinesOnly, [&options](QByteArrayView text) {
+        return glyphsmith::frameLines(text, options, WidthGutter::measure());
+    });
+}
+
+void LayoutCommands::applyToLines(const QString &effect, bool selectedLinesOnly,
+                                  const std::function<LaidOutText(QByteArrayView)> &layOut)
+{
+    DocumentEditor *editor = activeEditor();
+    if (!editor)
+        return;
     if (!selectedLinesOnly || editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY)) {
         const QByteArray text = editor->Text();
-        LaidOutText aligned = glyphsmith::alignLines(text, options, measure);
-        if (fits(editor, aligned, effect, text.size()))
-            editor->replaceAllText(aligned.text);
+        LaidOutText laidOut = layOut(text);
+        if (fits(editor, laidOut, effect, text.size()))
+            editor->replaceAllText(laidOut.text);
         return;
     }
     const auto [start, end] = selectedLines(editor);
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
     const QByteArray selected = editor->SelText();
-    LaidOutText aligned = glyphsmith::alignLines(selected, options, measure);
-    if (fits(editor, aligned, effect, selected.size()))
-        replaceAndSelect(editor, start, end, aligned.text);
+    LaidOutText laidOut = layOut(selected);
+    if (fits(editor, laidOut, effect, selected.size()))
+        replaceAndSelect(editor, start, end, laidOut.text);
 }
 
 } // namespace glyphsmith

@@ -113,6 +113,16 @@ uchar mirrorPartner(uchar byte)
     }
 }
 
+double LineWidths::widthOfRuns(std::span<const Run> runs) const
+{
+    QByteArray line;
+    for (const Run &run : runs) {
+        for (qsizetype i = 0; i < run.count; ++i)
+            line.append(run.bytes);
+    }
+    return width(line);
+}
+
 QString laidOutTooLargeText(const QString &effect, qint64 size)
 {
     return QStringLiteral("%1 would make a text of %2 bytes, and a document holds at most %3 (%4 bytes). "

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <span>
+
 namespace glyphsmith {
 
 /// How Mirror and Align Lines measure lines in pixels; the caller knows the font.
@@ -23,6 +25,19 @@ public:
     /// at a cost that grows with `line` only. `blank` is a space or a no-break space.
     virtual double widthWithBlanks(QByteArrayView line, qsizetype count, char blank,
                                    bool blanksFirst) const = 0;
+
+    /// A piece of a line for widthOfRuns: the bytes `bytes` repeated `count` times.
+    struct Run
+    {
+        QByteArrayView bytes;
+        qsizetype count = 1;
+    };
+
+    /// The width of the line made of `runs` one after the other, kerning where they meet
+    /// included: what width() gives for that line. This one puts the line together and
+    /// measures it; a measure may do better, at a cost that does not grow with the
+    /// repeats of a run of one byte.
+    virtual double widthOfRuns(std::span<const Run> runs) const;
 };
 
 /// What Mirror or Align Lines made. A text that would be larger than a document may be

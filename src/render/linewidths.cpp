@@ -62,6 +62,21 @@ double LineMeasure::widthWithBlanks(QByteArrayView line, qsizetype count, char b
     return advanceBlanks(advance(Pen(), line), count, blank).x;
 }
 
+double LineMeasure::widthOfRuns(std::span<const Run> runs) const
+{
+    Pen pen;
+    for (const Run &run : runs) {
+        if (run.count == 1)
+            pen = advance(pen, run.bytes);
+        else if (run.bytes.size() == 1)
+            pen = advanceBlanks(pen, run.count, run.bytes[0]);
+        else
+            for (qsizetype i = 0; i < run.count; ++i)
+                pen = advance(pen, run.bytes);
+    }
+    return pen.x;
+}
+
 LineMeasure::Pen LineMeasure::advanceBlanks(Pen pen, qsizetype count, char blank) const
 {
     const uchar byte = uchar(blank);

@@ -26,6 +26,9 @@ public:
     /// the blanks one by one.
     double widthWithBlanks(QByteArrayView line, qsizetype count, char blank, bool blanksFirst) const override;
 
+    /// The width of the line made of `runs`, a run of one byte repeated at the cost of one.
+    double widthOfRuns(std::span<const Run> runs) const override;
+
     /// The width of every line of a text, split at CR LF, LF and a bare CR; a line end
     /// at the very end adds no empty line.
     std::vector<double> lineWidths(QByteArrayView text) const;

@@ -1,4 +1,4 @@
-// The width gutter, Align Lines and Mirror in the main window: what the gutter shows while
+// The width gutter, Align Lines, Frame Lines and Mirror in the main window: what the gutter shows while
 // the text changes, and each command on the selected lines or the whole text as one step
 // of Undo.
 
@@ -10,12 +10,18 @@
 #include "documents/documentwindow.h"
 #include "documents/widthgutter.h"
 #include "effects/alignlinesdialog.h"
+#include "effects/framelinesdialog.h"
 #include "effects/linelayout.h"
 #include "render/linewidths.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -429,6 +435,121 @@ private Q_SLOTS:
         asked.width = 300;
         const LineMeasure measure;
         QCOMPARE(editor->Text(), alignLines(kArt, asked, measure).text);
+    }
+
+    // Frame Lines on the selected lines frames those only and selects the frame; on the
+    // whole text it frames all of it; Undo gives the text back byte for byte, and the
+    // choices come back the next time.
+    void frameSelectedLinesOrWholeText_data() { alignSelectedLinesOrWholeText_data(); }
+    void frameSelectedLinesOrWholeText()
+    {
+        QFETCH(bool, selection);
+        QFETCH(bool, selectedLinesOnly);
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = newDocument(*main, kArt);
+        if (selection)
+            editor->setSelection(1, 3, 3, 2); // lines 1 to 3, partly
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            if (!qobject_cast<FrameLinesDialog *>(&dialog))
+                return false;
+            dialog.findChild<QComboBox *>(QStringLiteral("cboStyle"))->setCurrentIndex(1);
+            dialog.findChild<QRadioButton *>(QStringLiteral("optCentre"))->setChecked(true);
+            dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnPadding"))->setValue(10);
+            auto *scope = dialog.findChild<QRadioButton *>(
+                QLatin1String(selectedLinesOnly ? "optSelectedLines" : "optWholeText"));
+            if (!scope->isEnabled())
+                return false;
+            scope->setChecked(true);
+            return true;
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsFrameLines"))->trigger();
+        QCOMPARE(prompter.shownDialogs, QStringList{QStringLiteral("dlgFrameLines")});
+        FrameOptions asked;
+        asked.style = builtInFrameStyles().at(1);
+        asked.align = AlignEdge::Centre;
+        asked.padding = 10;
+        const LineMeasure measure;
+        auto frame = [&](const QByteArray &text) { return frameLines(text, asked, measure).text; };
+        if (selectedLinesOnly) {
+            const QByteArray lines = " (='.'=)\r\n\r\n(\")_(\")  <-- AVA";
+            const qsizetype at = kArt.indexOf(lines);
+            QCOMPARE(editor->Text(), kArt.left(at) + frame(lines) + kArt.mid(at + lines.size()));
+            QCOMPARE(editor->SelText(), frame(lines));
+            // Framed again, the selected frame is replaced: still one frame.
+            main->findChild<QAction *>(QStringLiteral("mnuToolsFrameLines"))->trigger();
+            QCOMPARE(editor->Text(), kArt.left(at) + frame(lines) + kArt.mid(at + lines.size()));
+            editor->undo();
+        } else {
+            QCOMPARE(editor->Text(), frame(kArt));
+        }
+        editor->undo();
+        QCOMPARE(editor->Text(), kArt);
+        FrameOptions shown;
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            qobject_cast<FrameLinesDialog *>(&dialog)->options(&shown);
+            return false;
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsFrameLines"))->trigger();
+        QVERIFY(shown.style == asked.style);
+        QCOMPARE(int(shown.align), int(AlignEdge::Centre));
+        QCOMPARE(shown.padding, 10.0);
+        QCOMPARE(editor->Text(), kArt);
+    }
+
+    // A custom style: its glyphs are checked as they are typed, OK waits for good ones, and
+    // the custom frame framed again stays one frame.
+    void frameWithACustomStyle()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = newDocument(*main, kArt);
+        QString problem;
+        bool okWithBadEdges = true;
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            auto *style = dialog.findChild<QComboBox *>(QStringLiteral("cboStyle"));
+            style->setCurrentIndex(style->count() - 1);
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtCorners"))->setText(QStringLiteral("#*#*"));
+            auto *edges = dialog.findChild<QLineEdit *>(QStringLiteral("txtEdges"));
+            auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            edges->setText(QStringLiteral("=\u2192"));
+            okWithBadEdges = ok->isEnabled();
+            problem = dialog.findChild<QLabel *>(QStringLiteral("lblProblem"))->text();
+            edges->setText(QStringLiteral("=!"));
+            return ok->isEnabled();
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsFrameLines"))->trigger();
+        QVERIFY(!okWithBadEdges);
+        QCOMPARE(problem, QStringLiteral("\"\u2192\" is not a character of Windows-1252"));
+        FrameOptions asked;
+        QString error;
+        QVERIFY(customFrameStyle("#*#*", "=!", &asked.style, &error));
+        const LineMeasure measure;
+        const QByteArray framed = frameLines(kArt, asked, measure).text;
+        QCOMPARE(editor->Text(), framed);
+        QVERIFY(framed.startsWith("#==") && framed.contains("\r\n! "));
+        main->findChild<QAction *>(QStringLiteral("mnuToolsFrameLines"))->trigger();
+        QCOMPARE(editor->Text(), framed);
+        editor->undo();
+        editor->undo();
+        QCOMPARE(editor->Text(), kArt);
+    }
+
+    // Tools > Frame Lines comes right after Align Lines.
+    void frameLinesFollowsAlignLines()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        QAction *align = main->findChild<QAction *>(QStringLiteral("mnuToolsAlignLines"));
+        QList<QAction *> tools;
+        for (QObject *holder : align->associatedObjects()) {
+            if (auto *menu = qobject_cast<QMenu *>(holder))
+                tools = menu->actions();
+        }
+        const qsizetype at = tools.indexOf(align);
+        QVERIFY(at >= 0 && at + 1 < tools.size());
+        QCOMPARE(tools.at(at + 1)->objectName(), QStringLiteral("mnuToolsFrameLines"));
+        QCOMPARE(tools.at(at + 1)->text(), QStringLiteral("&Frame Lines\u2026"));
     }
 };
 

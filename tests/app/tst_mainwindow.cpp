@@ -380,8 +380,9 @@ private Q_SLOTS:
                                      "mnuViewCaretPixels", "mnuViewChatTarget"};
         QTest::newRow("Tools")
             << "mnuTools"
-            << QStringList{"mnuToolsGenerate", "sep6",          "mnuCompress",       "mnuProject", "sep3",
-                           "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines"};
+            << QStringList{
+                   "mnuToolsGenerate", "sep6",          "mnuCompress",        "mnuProject",        "sep3",
+                   "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines", "mnuToolsFrameLines"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
@@ -461,6 +462,7 @@ private Q_SLOTS:
         row("mnuFilters", "&Effects");
         row("mnuFilterMirror", "&Mirror");
         row("mnuToolsAlignLines", "&Align Lines\u2026");
+        row("mnuToolsFrameLines", "&Frame Lines\u2026");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");
         row("mnuFilterFlip", "&Flip");

@@ -6,6 +6,7 @@
 
 #include "app/palette.h"
 #include "compression/coding.h"
+#include "effects/framelines.h"
 #include "effects/generator.h"
 #include "effects/transforms.h"
 #include "glyphsmith/version.h"
@@ -146,6 +147,9 @@ private Q_SLOTS:
     void packReplacesOnlyAnArchive();
     void palette();
     void measuringCommands();
+    void frameCommand();
+    void frameUsageMessages_data();
+    void frameUsageMessages();
     void unicodeText_data();
     void unicodeText();
     void unicodeRoundTrips();
@@ -769,6 +773,116 @@ void TestCli::measuringCommands()
     }
 }
 
+// frame: the styles listed one a line, name first; a frame framed again stays one frame,
+// in another style too; a frame too large for a document is refused.
+void TestCli::frameCommand()
+{
+    Result r = runCli({"frame", "--list-styles"});
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 0);
+    QByteArray listed;
+    for (const glyphsmith::FrameStyle &style : glyphsmith::builtInFrameStyles())
+        listed += style.name + '\t' + glyphsmith::frameStyleGlyphs(style) + '\t' +
+                  style.description.toLatin1() + '\n';
+    QCOMPARE(r.out, listed);
+    QVERIFY(r.out.startsWith("ascii\t+-+ || +-+\t"));
+    r = runCli({"frame", "--list-styles", "--encoding", "utf-8"});
+    QVERIFY(r.out.contains("line\t___ || \u00af\u00af\u00af\t"));
+
+    const QByteArray sign = "Hello, world\r\nA sign\r\n";
+    QVERIFY(writeFile(path("sign.txt"), sign));
+    r = runCli({"frame", "--style", "rounded", "--align", "right", "--padding", "0", path("sign.txt")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines[0].startsWith(".--") && lines[0].endsWith("-.\r"));
+    QCOMPARE(lines[1], QByteArray("|Hello, world|\r"));
+    QVERIFY(lines[2].startsWith("| ") && lines[2].endsWith(" A sign|\r"));
+    QVERIFY(lines[3].startsWith("'--") && lines[3].endsWith("-'\r"));
+    QCOMPARE(lines[4], QByteArray());
+    const QByteArray rounded = r.out;
+    QCOMPARE(runCli({"frame", "--style", "rounded", "--align", "right", "--padding", "0"}, rounded).out,
+             rounded);
+    // Another style and padding in place of the frame; left keeps the lines where they were.
+    const QByteArray ascii = runCli({"frame", "--align", "right", path("sign.txt")}).out;
+    QVERIFY(ascii.startsWith("+--"));
+    QCOMPARE(runCli({"frame", "--align", "right"}, rounded).out, ascii);
+    const QByteArray left = runCli({"frame"}, rounded).out;
+    QCOMPARE(left.count("\r\n"), 4);
+    QVERIFY(left.startsWith("+--") && left.contains("| Hello, world |") && left.contains("      A sign |"));
+    QCOMPARE(runCli({"frame"}, left).out, left);
+    const QStringList custom = {"frame", "--corners", "\u00ab\u00bb\u00ab\u00bb", "--edges", "~!"};
+    r = runCli(custom, sign);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("\xab~~") && r.out.contains("\r\n! Hello, world"));
+    QCOMPARE(runCli(custom, r.out).out, r.out);
+    r = runCli(QStringList{"--encoding", "utf-8"} + custom, QByteArray("\u2192 x\n"));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.startsWith("\u00ab~~") && r.out.contains("\n! -> x "));
+
+    QVERIFY(writeFile(path("wide.txt"), QByteArray(1000000, 'W') + "\n" + QByteArray("x\n").repeated(1000)));
+    r = runCli({"frame", path("wide.txt")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.startsWith("glyphsmith-cli: Cannot frame \"") &&
+                 r.err.contains("Frame Lines would make a text of ") &&
+                 r.err.endsWith(
+                     "bytes, and a document holds at most 64 MB (67108862 bytes). Nothing was changed.\n"),
+             r.err.constData());
+}
+
+void TestCli::frameUsageMessages_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("unknown style")
+        << QStringList{"frame", "--style", "fancy"}
+        << QByteArray("There is no frame style \"fancy\" (frame --list-styles lists them)");
+    QTest::newRow("style and corners")
+        << QStringList{"frame", "--style", "ascii", "--corners", "++++", "--edges", "-|"}
+        << QByteArray("Give --style, or --corners with --edges, not both");
+    QTest::newRow("corners alone") << QStringList{"frame", "--corners", "++++"}
+                                   << QByteArray("A custom frame needs both --corners and --edges");
+    QTest::newRow("three corners") << QStringList{"frame", "--corners", "+++", "--edges", "-|"}
+                                   << QByteArray(
+                                          "The corners are four glyphs (top left, top right, bottom left, "
+                                          "bottom right), not 3");
+    QTest::newRow("a blank edge")
+        << QStringList{"frame", "--corners", "++++", "--edges", "- "}
+        << QByteArray("An edge must be a visible glyph, not a blank or the soft hyphen (0x20)");
+    QTest::newRow("an edge outside the code page")
+        << QStringList{"frame", "--corners", "++++", "--edges", "-\u2502"}
+        << QByteArray("--edges: \"\u2502\" is not a character of Windows-1252");
+    QTest::newRow("negative padding")
+        << QStringList{"frame", "--padding", "-1"}
+        << QByteArray("--padding needs a number of pixels from 0 to 1000, not \"-1\"");
+    QTest::newRow("padding not a number")
+        << QStringList{"frame", "--padding", "wide"}
+        << QByteArray("--padding needs a number of pixels from 0 to 1000, not \"wide\"");
+    QTest::newRow("unknown alignment") << QStringList{"frame", "--align", "middle"}
+                                       << QByteArray("--align is left, center or right, not \"middle\"");
+    QTest::newRow("two files") << QStringList{"frame", "a", "b"}
+                               << QByteArray("frame takes one file at most");
+    QTest::newRow("styles of a file")
+        << QStringList{"frame", "--list-styles", "a"} << QByteArray("--list-styles takes no file");
+    QTest::newRow("font size") << QStringList{"frame", "--font-size", "0"}
+                               << QByteArray("--font-size needs a number of points from 1 to 500, not \"0\"");
+}
+
+// A bad value gets one line naming it, the command's help pointed at, and exit status 2;
+// nothing is read or printed.
+void TestCli::frameUsageMessages()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    const Result r = runCli(args, "x\n");
+    QVERIFY2(r.ran, qPrintable(r.problem));
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, "glyphsmith-cli: " + message + ". Try \"glyphsmith-cli frame --help\".\n");
+}
+
 void TestCli::unicodeText_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -969,7 +1083,7 @@ void TestCli::help_data()
     QTest::newRow("tool, short") << QStringList{"-h"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND")
                                  << QByteArray();
     for (const char *command : {"effect", "generate", "convert", "encode", "decode", "pack", "unpack", "list",
-                                "project", "palette", "width", "align"}) {
+                                "project", "palette", "width", "align", "frame"}) {
         QTest::addRow("%s", command) << QStringList{command, "--help"}
                                      << QByteArray("Usage: glyphsmith-cli [options] ") + command
                                      << QByteArray();
