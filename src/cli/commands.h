@@ -89,6 +89,12 @@ void alignOptions(QCommandLineParser &parser);
 /// align --left|--center|--right [--width PX] [--filler space|nbsp] [FILE]
 int runAlign(const QCommandLineParser &parser, const QStringList &args);
 
+// Banners.
+/// The options of banner: -f, --monospace, --font-size and --list-fonts.
+void bannerOptions(QCommandLineParser &parser);
+/// banner [-f FONT] [--monospace] [--font-size PT] TEXT... | banner --list-fonts
+int runBanner(const QCommandLineParser &parser, const QStringList &args);
+
 // Pictures.
 /// The options of render: -o, --font-size, the colours, --margin and --scale.
 void renderOptions(QCommandLineParser &parser);
