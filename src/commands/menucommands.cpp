@@ -1,5 +1,6 @@
 #include "menucommands.h"
 
+#include "commands/bannercommands.h"
 #include "commands/editcommands.h"
 #include "commands/layoutcommands.h"
 #include "commands/unicodecommands.h"
@@ -20,7 +21,8 @@ MenuCommands::MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialo
     : QObject(window), m_window(window), m_workspace(workspace), m_edit(new EditCommands(workspace, window)),
       m_layout(new LayoutCommands(workspace, prompter, window)),
       m_unicode(new UnicodeCommands(workspace, prompter, dialog, window)),
-      m_glyphMap(new GlyphMapDock(window)), m_centre(new QWidget(window))
+      m_banner(new BannerCommands(workspace, prompter, window)), m_glyphMap(new GlyphMapDock(window)),
+      m_centre(new QWidget(window))
 {
     connect(m_edit, &EditCommands::reported, this, &MenuCommands::reported);
     connect(m_unicode, &UnicodeCommands::reported, this, &MenuCommands::reported);
@@ -57,6 +59,7 @@ void MenuCommands::addToMenus(QMenuBar *bar)
     addMenuSeparator(view, "sepView1");
     m_glyphMap->addToMenu(view, m_window);
     m_layout->addToToolsMenu(tools, effects, m_window);
+    m_banner->addToToolsMenu(tools, m_window);
 }
 
 void MenuCommands::detach()
