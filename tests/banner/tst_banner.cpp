@@ -105,7 +105,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("text");
-        for (const QString &font : packageFiles(QStringLiteral("figlet"), QStringLiteral(".flf"))) {
+        const QStringList fonts = packageFiles(QStringLiteral("figlet"), QStringLiteral(".flf"));
+        if (fonts.isEmpty())
+            QTest::newRow("figlet not installed") << QString() << QString();
+        for (const QString &font : fonts) {
             for (const auto &[name, text] : kTexts)
                 QTest::addRow("%s, %s", qPrintable(QFileInfo(font).completeBaseName()), name)
                     << font << QString::fromLatin1(text);
@@ -117,9 +120,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, font);
         QFETCH(QString, text);
-        if (!QFileInfo::exists(kFiglet))
+        if (font.isEmpty() || !QFileInfo::exists(kFiglet))
             QSKIP("figlet is not installed (scripts/setup-debian.sh installs it)");
-        const QString fontName = QFileInfo(font).completeBaseName();
         const Run figlet = run(kFiglet, {QStringLiteral("-f"), font, QStringLiteral("-w"),
                                          QStringLiteral("32767"), QStringLiteral("--"), text});
         QCOMPARE(figlet.exitCode, 0);
@@ -137,7 +139,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("text");
-        for (const QString &font : packageFiles(QStringLiteral("toilet-fonts"), QStringLiteral(".tlf"))) {
+        const QStringList fonts = packageFiles(QStringLiteral("toilet-fonts"), QStringLiteral(".tlf"));
+        if (fonts.isEmpty())
+            QTest::newRow("toilet-fonts not installed") << QString() << QString();
+        for (const QString &font : fonts) {
             const QByteArray name = QFileInfo(font).completeBaseName().toUtf8();
             QTest::addRow("%s, sentence", name.constData()) << font << QStringLiteral("Glyph art, 42!");
             QTest::addRow("%s, punctuation", name.constData()) << font << QStringLiteral("(x) [y] {z} /\\_|");
@@ -149,8 +154,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, font);
         QFETCH(QString, text);
-        if (!QFileInfo::exists(kFiglet))
-            QSKIP("figlet is not installed (scripts/setup-debian.sh installs it)");
+        if (font.isEmpty() || !QFileInfo::exists(kFiglet))
+            QSKIP("figlet and toilet-fonts are not installed (scripts/setup-debian.sh installs them)");
         const Run figlet = run(kFiglet, {QStringLiteral("-f"), font, QStringLiteral("-w"),
                                          QStringLiteral("32767"), QStringLiteral("--"), text});
         QCOMPARE(figlet.exitCode, 0);
@@ -159,8 +164,7 @@ private Q_SLOTS:
         QVERIFY(figFont.unicodeFont());
         const BannerLayout layout = layOutBanner(figFont, text.toStdU32String());
         QCOMPARE(layout.error, QString());
-        QString expected = QString::fromUtf8(figlet.out);
-        QCOMPARE(layout.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), expected);
+        QCOMPARE(layout.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(figlet.out));
     }
 
     void linesBreakAsFigletBreaksThem_data()

@@ -10,6 +10,7 @@
 #include "banner/bannerfonts.h"
 #include "documents/documenteditor.h"
 #include "documents/widthgutter.h"
+#include "render/linewidths.h"
 #include "render/render.h"
 
 #include <QAction>
@@ -58,8 +59,9 @@ private Q_SLOTS:
             if (!banner || !banner->setFontName(QStringLiteral("standard")))
                 return false;
             fitShown = dialog.findChild<QCheckBox *>(QStringLiteral("chkFit"))->isChecked();
-            QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("txtText")),
-                             QStringLiteral("Hi \u00e9!"));
+            auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("txtText"));
+            QTest::keyClicks(text, QStringLiteral("Hi "));
+            text->insert(QStringLiteral("\u00e9!"));
             preview = dialog.findChild<QLabel *>(QStringLiteral("picPreview"))->pixmap().toImage();
             return dialog.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->isEnabled();
         };
