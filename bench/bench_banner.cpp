@@ -5,6 +5,7 @@
 #include "banner/banner.h"
 #include "banner/bannerdialog.h"
 #include "banner/bannerfonts.h"
+#include "banner/figlayout.h"
 #include "render/linewidths.h"
 #include "render/render.h"
 
@@ -45,6 +46,35 @@ void BM_BannerLayoutAndDraw(benchmark::State &state)
     state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_BannerLayoutAndDraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The most a text may ask of the layout: 4096 characters of a font of 256 rows, every glyph
+// 64 columns wide with ink at both ends and blanks between, so that lines break at the width
+// again and again until the banner reaches its limit and is refused.
+void BM_BannerLargestLayout(benchmark::State &state)
+{
+    QByteArray bytes = "flf2a$ 256 1 70 15 0\n";
+    for (int i = 0; i < 102; ++i) {
+        for (int r = 0; r < 256; ++r)
+            bytes += "|" + QByteArray(62, ' ') + (r == 255 ? "|@@\n" : "|@\n");
+    }
+    FigFont font;
+    QString error;
+    if (!font.parse(bytes, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    std::u32string text;
+    for (int i = 0; i < int(kMaxBannerText); ++i)
+        text.push_back(i % 7 == 6 ? U' ' : U'x');
+    bool refused = false;
+    for (auto _ : state) {
+        const BannerLayout layout = layOutBanner(font, text);
+        refused = !layout.error.isEmpty();
+        benchmark::DoNotOptimize(layout.lines.constData());
+    }
+    state.counters["refused"] = refused;
+}
+BENCHMARK(BM_BannerLargestLayout)->Unit(benchmark::kMillisecond);
 
 // A key typed into the dialog's text: the whole preview, from the text box to the picture.
 void BM_BannerDialogKeystroke(benchmark::State &state)

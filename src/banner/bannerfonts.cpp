@@ -44,11 +44,13 @@ QList<BannerFontFile> bannerFonts()
 
 QString findBannerFont(const QString &name, QString *error)
 {
-    if (name.contains(QLatin1Char('/')) || name.endsWith(QLatin1String(".flf")) ||
-        name.endsWith(QLatin1String(".tlf")))
+    const bool fileName = name.endsWith(QLatin1String(".flf")) || name.endsWith(QLatin1String(".tlf"));
+    if (name.contains(QLatin1Char('/')) || (fileName && QFileInfo::exists(name)))
         return name;
+    // "slant.flf" names the font slant too, as long as no such file is in the working folder.
+    const QString wanted = fileName ? name.chopped(4) : name;
     for (const BannerFontFile &font : bannerFonts()) {
-        if (font.name == name)
+        if (font.name == wanted)
             return font.path;
     }
     *error = QStringLiteral("No banner font is named \"%1\": the fonts are those of %2")

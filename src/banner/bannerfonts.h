@@ -33,8 +33,10 @@ QStringList bannerFontFolders();
 /// folder's (so a user's font takes the place of an installed one).
 QList<BannerFontFile> bannerFonts();
 
-/// The path of the font named `name`, or `name` itself when it is a path (it holds a "/"
-/// or ends in .flf or .tlf); sets `error` and returns an empty string when no font has it.
+/// The path of the font named `name`, or `name` itself when it is a path (it holds a "/",
+/// or it ends in .flf or .tlf and names a file); a name with the extension, such as
+/// "slant.flf", names the font of the folders otherwise. Sets `error` and returns an empty
+/// string when no font has the name.
 QString findBannerFont(const QString &name, QString *error);
 
 /// Reads a font file, unpacking it when it is a zip archive. On failure returns false and

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 
 namespace glyphsmith {
@@ -108,10 +109,13 @@ public:
     }
 
     // Reads the rows of one character. Rows past the end of the file are empty when
-    // `emptyAtEnd`, and are an error otherwise.
+    // `emptyAtEnd`, and are an error otherwise. A row ends at a NUL, as in FIGlet's C
+    // strings, and rows narrower than the character's widest are padded with blanks, so
+    // that every row of a character, and of a banner, is as wide as the others.
     bool readCharacter(qint64 code, bool emptyAtEnd, const QString &name, QString *error)
     {
-        const int glyph = m_font.addGlyph(code);
+        m_glyphRows.clear();
+        size_t widest = 0;
         for (int r = 0; r < m_font.m_height; ++r) {
             if (atEnd() && !emptyAtEnd) {
                 *error = QStringLiteral("ends inside the character %1").arg(name);
@@ -128,16 +132,24 @@ public:
                 while (k > 0 && line[k - 1] == endMark)
                     --k;
             }
-            if (k > size_t(kMaxFigFontRowCells)) {
+            line = line.substr(0, std::min(k, line.find(U'\0')));
+            if (line.size() > size_t(kMaxFigFontRowCells)) {
                 *error = QStringLiteral("draws the character %1 wider than %2 columns")
                              .arg(name)
                              .arg(kMaxFigFontRowCells);
                 return false;
             }
+            m_glyphRows.push_back(line);
+            widest = std::max(widest, line.size());
+        }
+        const int glyph = m_font.addGlyph(code);
+        for (int r = 0; r < m_font.m_height; ++r) {
             FigFont::Row &row = m_font.m_rows[size_t(glyph) * size_t(m_font.m_height) + size_t(r)];
             row.offset = quint32(m_font.m_cells.size());
-            row.length = quint32(k);
-            m_font.m_cells.insert(m_font.m_cells.end(), line.begin(), line.begin() + qsizetype(k));
+            row.length = quint32(widest);
+            const std::u32string_view line = m_glyphRows[size_t(r)];
+            m_font.m_cells.insert(m_font.m_cells.end(), line.begin(), line.end());
+            m_font.m_cells.insert(m_font.m_cells.end(), widest - line.size(), U' ');
         }
         return true;
     }
@@ -146,6 +158,7 @@ private:
     FigFont &m_font;
     std::u32string m_text;
     size_t m_pos = 0;
+    std::vector<std::u32string_view> m_glyphRows;
 };
 
 int FigFont::addGlyph(qint64 code)

@@ -50,7 +50,9 @@ public:
     qsizetype characterCount() const { return m_glyphs.size(); }
 
     /// The glyph of a character: its row `row` (0 to height - 1). A character the font
-    /// lacks is the font's character 0, which is empty unless the font draws one.
+    /// lacks is the font's character 0, which is empty unless the font draws one. Every row
+    /// of a glyph is as wide as its widest: narrower ones are padded with blanks (every
+    /// font of Debian's draws its rows alike).
     int glyphOf(char32_t ch) const;
     std::u32string_view row(int glyph, int row) const;
 

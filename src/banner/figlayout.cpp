@@ -21,7 +21,8 @@ class LineBuilder
 public:
     LineBuilder(const FigFont &font, int width, RightToLeftPadding padding)
         : m_font(font), m_width(width), m_limit(width - 1), m_textLimit(qsizetype(width) * 4 + 100),
-          m_rtl(font.rightToLeft()), m_padding(padding), m_rows(size_t(font.height()))
+          m_rtl(font.rightToLeft()), m_padding(padding), m_rows(size_t(font.height())),
+          m_ink(size_t(font.height()), -1)
     {}
 
     bool addCharacter(char32_t c);
@@ -46,6 +47,7 @@ private:
     }
     char32_t smush(char32_t left, char32_t right) const;
     int overlap() const;
+    void updateInk(int r, qsizetype from);
     void output(std::u32string_view row);
     void clear();
 
@@ -56,6 +58,9 @@ private:
     const bool m_rtl;
     const RightToLeftPadding m_padding;
     std::vector<std::u32string> m_rows;
+    // Where each row's last cell other than a blank is, as the row is kept (-1: none), so
+    // that a character finds the line's edge without going over the line's blanks.
+    std::vector<qsizetype> m_ink;
     std::vector<char32_t> m_text; // the characters of the line, for breaking it at a blank
     int m_length = 0;             // of the first row
     int m_glyph = 0;
@@ -143,15 +148,16 @@ int LineBuilder::overlap() const
             for (left = at(ch, charEdge); charEdge > 0 && (left == 0 || left == ' ');
                  left = at(ch, --charEdge)) {
             }
-            qsizetype lineEdge = 0;
-            for (right = cell(r, lineEdge); right == ' '; right = cell(r, ++lineEdge)) {
-            }
+            // The line's first cell other than a blank, or its end.
+            const qsizetype ink = m_ink[size_t(r)];
+            const qsizetype lineEdge = ink < 0 ? lineLength : lineLength - 1 - ink;
+            right = ink < 0 ? 0 : m_rows[size_t(r)][size_t(ink)];
             amount = lineEdge + m_currentWidth - 1 - charEdge;
         } else {
-            qsizetype lineEdge = lineLength;
-            for (left = cell(r, lineEdge); lineEdge > 0 && (left == 0 || left == ' ');
-                 left = cell(r, --lineEdge)) {
-            }
+            // The line's last cell other than a blank, or its first.
+            const qsizetype ink = m_ink[size_t(r)];
+            const qsizetype lineEdge = ink < 0 ? 0 : ink;
+            left = cell(r, lineEdge);
             qsizetype charEdge = 0;
             for (right = at(ch, charEdge); right == ' '; right = at(ch, ++charEdge)) {
             }
@@ -164,6 +170,24 @@ int LineBuilder::overlap() const
         most = int(std::min<qsizetype>(most, amount));
     }
     return most;
+}
+
+// After a character joined row `r`, whose cells before `from` stayed as they were.
+void LineBuilder::updateInk(int r, qsizetype from)
+{
+    const std::u32string &row = m_rows[size_t(r)];
+    qsizetype &ink = m_ink[size_t(r)];
+    for (qsizetype i = qsizetype(row.size()) - 1; i >= from; --i) {
+        if (row[size_t(i)] != ' ') {
+            ink = i;
+            return;
+        }
+    }
+    if (ink < from)
+        return;
+    // The cell went with the character's overlap: look before it.
+    for (ink = from - 1; ink >= 0 && row[size_t(ink)] == ' '; --ink) {
+    }
 }
 
 bool LineBuilder::addCharacter(char32_t c)
@@ -184,23 +208,26 @@ bool LineBuilder::addCharacter(char32_t c)
                 const qsizetype i = qsizetype(m_currentWidth) - amount + k;
                 if (i < 0 || size_t(i) >= joined.size())
                     continue;
-                joined[size_t(i)] = smush(joined[size_t(i)], cell(r, k));
-                if (joined[size_t(i)] == 0)
-                    joined.resize(size_t(i));
+                // Rows as wide as each other never meet two cells that do not smush.
+                const char32_t smushed = smush(joined[size_t(i)], cell(r, k));
+                joined[size_t(i)] = smushed ? smushed : joined[size_t(i)];
             }
             row.resize(row.size() - std::min(row.size(), size_t(amount)));
+            const qsizetype from = qsizetype(row.size());
             row.append(joined.rbegin(), joined.rend());
+            updateInk(r, from);
         } else {
+            const qsizetype from = std::max<qsizetype>(qsizetype(m_length) - amount, 0);
             for (int k = 0; k < amount; ++k) {
                 const qsizetype column = std::max<qsizetype>(qsizetype(m_length) - amount + k, 0);
                 if (size_t(column) >= row.size())
                     continue;
-                row[size_t(column)] = smush(row[size_t(column)], at(ch, k));
-                if (row[size_t(column)] == 0)
-                    row.resize(size_t(column));
+                const char32_t smushed = smush(row[size_t(column)], at(ch, k));
+                row[size_t(column)] = smushed ? smushed : row[size_t(column)];
             }
             if (size_t(amount) < ch.size())
                 row.append(ch.substr(size_t(amount)));
+            updateInk(r, from);
         }
     }
     m_length = int(m_rows[0].size());
@@ -226,6 +253,7 @@ void LineBuilder::clear()
 {
     for (std::u32string &row : m_rows)
         row.clear();
+    std::fill(m_ink.begin(), m_ink.end(), -1);
     m_text.clear();
     m_length = 0;
 }

@@ -62,7 +62,7 @@ int runBanner(const QCommandLineParser &parser, const QStringList &args)
     const Banner banner =
         makeBanner(font, text.bytes, monospace ? RightToLeftPadding::ToWidth : RightToLeftPadding::ToWidest);
     if (!banner.error.isEmpty())
-        return failure(QStringLiteral("Cannot make the banner: %1.").arg(banner.error));
+        return failure(banner.error + QLatin1Char('.'));
     const QString fontNote = replacedNote(banner.fit.fitted, banner.fit.unknown);
     if (!fontNote.isEmpty())
         printMessage(QStringLiteral("The font's glyphs: %1").arg(fontNote));
