@@ -229,6 +229,22 @@ private Q_SLOTS:
                  unknown.err.constData());
     }
 
+    // The text comes from the command line as characters; --encoding chooses what is printed.
+    void encodings()
+    {
+        const QString term = QStringLiteral("/usr/share/figlet/term.flf");
+        if (!QFileInfo::exists(term))
+            QSKIP("figlet is not installed (scripts/setup-debian.sh installs it)");
+        const QStringList args = {QStringLiteral("banner"), QStringLiteral("--monospace"),
+                                  QStringLiteral("-f"), term, QStringLiteral("\u00e9t\u00e9 \u2192")};
+        const Run bytes = run(QStringLiteral(GLYPHSMITH_CLI), args);
+        QCOMPARE(bytes.out, QByteArray("\xe9t\xe9 ->\r\n"));
+        QCOMPARE(bytes.err, QByteArray("glyphsmith-cli: The text: 1 character replaced by a best fit\n"));
+        const Run utf8 = run(QStringLiteral(GLYPHSMITH_CLI),
+                             QStringList{QStringLiteral("--encoding"), QStringLiteral("utf-8")} + args);
+        QCOMPARE(utf8.out, QByteArray("\xc3\xa9t\xc3\xa9 ->\r\n"));
+    }
+
     // A .flf of Latin-1 bytes keeps its glyphs; a .tlf glyph outside Windows-1252 goes in by
     // best fit, and is counted.
     void charactersOutsideAscii()
