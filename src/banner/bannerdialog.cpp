@@ -148,8 +148,9 @@ void BannerDialog::update()
     QString note;
     if (loadChosenFont(&note)) {
         const QByteArray text = bestFitEncode(m_text->text()).bytes;
-        const Banner made = makeBanner(
-            m_font, text, m_fit->isChecked() ? RightToLeftPadding::ToWidest : RightToLeftPadding::ToWidth);
+        // A right-to-left font's lines are lined up at the banner's widest line, not at
+        // FIGlet's width of 32767 columns.
+        const Banner made = makeBanner(m_font, text, RightToLeftPadding::ToWidest);
         if (!made.error.isEmpty()) {
             note = made.error + QLatin1Char('.');
         } else {

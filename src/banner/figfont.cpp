@@ -41,7 +41,8 @@ std::u32string decodeFont(QByteArrayView bytes, bool unicode)
 }
 
 // A number as the header and the code tags write it: blanks, a sign, then decimal digits or
-// (with `prefixes`) 0x... hexadecimal or 0... octal. Too large a number stays at the largest.
+// (with `prefixes`) 0x... hexadecimal or 0... octal. A number beyond 32 bits stays just
+// beyond them, which every limit refuses.
 bool readNumber(std::u32string_view line, size_t *pos, bool prefixes, qint64 *value)
 {
     size_t i = *pos;
