@@ -4,7 +4,7 @@
 # tests/fuzz/corpus. New inputs go to <build>/fuzz-corpus, findings to
 # <build>/fuzz-findings; the checked-in seeds are never changed.
 #
-#   scripts/fuzz.sh SECONDS [TARGET...]      TARGET: archive project codepage compress flip roundtrip unicode layout journal
+#   scripts/fuzz.sh SECONDS [TARGET...]      TARGET: archive project codepage compress flip roundtrip unicode layout journal figfont
 #
 # Environment: GLYPHSMITH_FUZZ_BUILD_DIR (default build-fuzz), FUZZ_PARALLEL (targets run
 # at the same time, default 1), FUZZ_BUILD=0 to use the build as it is.
@@ -17,7 +17,7 @@ if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
 fi
 seconds=$1
 shift
-all=(archive project codepage compress flip roundtrip unicode layout journal)
+all=(archive project codepage compress flip roundtrip unicode layout journal figfont)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 build=${GLYPHSMITH_FUZZ_BUILD_DIR:-build-fuzz}

@@ -141,6 +141,20 @@ const Command kCommands[] = {
      {{"[FILE]", "The text (default: standard input)."}},
      frameOptions,
      runFrame},
+    {"banner",
+     "[-f FONT] [--monospace] [--font-size PT] TEXT... | --list-fonts",
+     "Print a text in big letters of a FIGlet font",
+     "Prints TEXT in big letters of a FIGlet font (.flf, or .tlf, zipped or not): those of\n"
+     "/usr/share/figlet, where Debian's figlet and toilet-fonts packages put them, and those\n"
+     "in ~/.local/share/glyphsmith/fonts, named by file name without the extension. The\n"
+     "letters are put together by the font's own layout (full width, kerning or smushing)\n"
+     "exactly as \"figlet -w 32767\" does, every line followed by CR LF; with --monospace\n"
+     "that is what is printed, and without it the banner is first fitted to the document\n"
+     "font at --font-size. The words of TEXT are joined by spaces and go in by best fit; so\n"
+     "do the glyphs of a .tlf font outside Windows-1252. A text may have 4096 characters.",
+     {{"TEXT...", "The text of the banner."}},
+     bannerOptions,
+     runBanner},
     {"render",
      "[FILE] -o OUT.png [options]",
      "Draw a text as a PNG picture",
@@ -156,7 +170,8 @@ const Command kCommands[] = {
 
 // The commands that read or print text and so take --encoding. A new command that reads
 // or prints text goes here too; the byte codings, the archives and the projects do not.
-const char *const kTextCommands[] = {"effect", "generate", "palette", "render", "width", "align", "frame"};
+const char *const kTextCommands[] = {"effect", "generate", "palette", "render",
+                                     "width",  "align",    "frame",   "banner"};
 
 } // namespace
 

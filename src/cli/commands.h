@@ -93,6 +93,11 @@ int runAlign(const QCommandLineParser &parser, const QStringList &args);
 void frameOptions(QCommandLineParser &parser);
 /// frame [--style NAME|--corners ABCD --edges HV] [--padding PX] [--align EDGE] [FILE]
 int runFrame(const QCommandLineParser &parser, const QStringList &args);
+// Banners.
+/// The options of banner: -f, --monospace, --font-size and --list-fonts.
+void bannerOptions(QCommandLineParser &parser);
+/// banner [-f FONT] [--monospace] [--font-size PT] TEXT... | banner --list-fonts
+int runBanner(const QCommandLineParser &parser, const QStringList &args);
 
 // Pictures.
 /// The options of render: -o, --font-size, the colours, --margin and --scale.

@@ -37,10 +37,10 @@ const Command *findCommand(const QString &name)
 
 QString toolDescription()
 {
-    QString text =
-        QStringLiteral("Glyph art effects, compressed macro files, macro projects and pictures of macros.\n"
-                       "A FILE of \"-\", or none, is standard input; results go to standard output.\n\n"
-                       "Commands:\n");
+    QString text = QStringLiteral(
+        "Glyph art effects, banners, compressed macro files, macro projects and pictures of macros.\n"
+        "A FILE of \"-\", or none, is standard input; results go to standard output.\n\n"
+        "Commands:\n");
     for (const Command &c : commands()) {
         QString usage = QLatin1String(c.name);
         if (*c.synopsis)
@@ -136,7 +136,8 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(parser, parser.positionalArguments().mid(1));
 }
 
-// True when the command measures or draws glyphs (render, width, align, frame, effect mirror): the
+// True when the command measures or draws glyphs (render, width, align, frame, effect mirror,
+// banner without --monospace): the
 // first argument that is neither an option of the tool nor the value of --encoding.
 bool drawsPictures(int argc, char *argv[])
 {
@@ -147,6 +148,14 @@ bool drawsPictures(int argc, char *argv[])
             for (const char *measuring : {"render", "width", "align", "frame"}) {
                 if (std::strcmp(argv[i], measuring) == 0)
                     return true;
+            }
+            // A banner is fitted to the document font unless it is printed as FIGlet lays it out.
+            if (std::strcmp(argv[i], "banner") == 0) {
+                for (int j = i + 1; j < argc; ++j) {
+                    if (std::strcmp(argv[j], "--monospace") == 0 || std::strcmp(argv[j], "--list-fonts") == 0)
+                        return false;
+                }
+                return true;
             }
             // Of the effects, Mirror measures lines.
             if (std::strcmp(argv[i], "effect") != 0)

@@ -1,5 +1,6 @@
 #include "menucommands.h"
 
+#include "commands/bannercommands.h"
 #include "commands/chattargetcommands.h"
 #include "commands/editcommands.h"
 #include "commands/guidecommands.h"
@@ -22,7 +23,8 @@ MenuCommands::MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialo
     : QObject(window), m_window(window), m_workspace(workspace), m_edit(new EditCommands(workspace, window)),
       m_layout(new LayoutCommands(workspace, prompter, window)),
       m_unicode(new UnicodeCommands(workspace, prompter, dialog, window)),
-      m_glyphMap(new GlyphMapDock(window)), m_guides(new GuideCommands(workspace, prompter, window)),
+      m_banner(new BannerCommands(workspace, prompter, window)), m_glyphMap(new GlyphMapDock(window)),
+      m_guides(new GuideCommands(workspace, prompter, window)),
       m_chatTargets(new ChatTargetCommands(workspace, prompter, window)), m_centre(new QWidget(window))
 {
     connect(m_edit, &EditCommands::reported, this, &MenuCommands::reported);
@@ -65,6 +67,7 @@ void MenuCommands::addToMenus(QMenuBar *bar)
     m_guides->addToViewMenu(view, m_window);
     m_chatTargets->addToViewMenu(view, m_window);
     m_layout->addToToolsMenu(tools, effects, m_window);
+    m_banner->addToToolsMenu(tools, m_window);
 }
 
 void MenuCommands::addToStatusBar(QStatusBar *bar)

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace glyphsmith {
 
+class BannerCommands;
 struct CommonDialog;
 class ChatTargetCommands;
 class EditCommands;
@@ -22,9 +23,9 @@ class Workspace;
 /// The commands around the main window's own menus, and their owners: the editor's Undo,
 /// Redo, Select All, find, zoom and Line Numbers (`EditCommands`, with the find bar), Line
 /// Widths, Align Lines and Mirror (`LayoutCommands`), Export as UTF-8 and Copy for Chat
-/// (`UnicodeCommands`), the glyph map docked beside the workspace (`GlyphMapDock`), the
-/// guides and the caret in pixels (`GuideCommands`), and the chat target with its budget
-/// (`ChatTargetCommands`).
+/// (`UnicodeCommands`), Banner (`BannerCommands`), the glyph map docked beside the
+/// workspace (`GlyphMapDock`), the guides and the caret in pixels (`GuideCommands`), and
+/// the chat target with its budget (`ChatTargetCommands`).
 /// Each owner puts its items next to the window's own, by their names, so a new command
 /// is added here and not in the main window.
 class MenuCommands : public QObject
@@ -46,6 +47,7 @@ public:
     EditCommands *edit() const { return m_edit; }
     LayoutCommands *layout() const { return m_layout; }
     UnicodeCommands *unicode() const { return m_unicode; }
+    BannerCommands *banner() const { return m_banner; }
     GlyphMapDock *glyphMap() const { return m_glyphMap; }
     GuideCommands *guides() const { return m_guides; }
     ChatTargetCommands *chatTargets() const { return m_chatTargets; }
@@ -63,6 +65,7 @@ private:
     EditCommands *m_edit;
     LayoutCommands *m_layout;
     UnicodeCommands *m_unicode;
+    BannerCommands *m_banner;
     GlyphMapDock *m_glyphMap;
     GuideCommands *m_guides;
     ChatTargetCommands *m_chatTargets;

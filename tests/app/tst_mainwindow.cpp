@@ -378,11 +378,17 @@ private Q_SLOTS:
                                      "sepView1",           "mnuViewGlyphMap",    "mnuViewGoToGlyphMap",
                                      "sepViewGuides",      "mnuViewGuides",      "mnuViewGuideAtCaret",
                                      "mnuViewCaretPixels", "mnuViewChatTarget"};
-        QTest::newRow("Tools")
-            << "mnuTools"
-            << QStringList{
-                   "mnuToolsGenerate", "sep6",          "mnuCompress",        "mnuProject",        "sep3",
-                   "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines", "mnuToolsFrameLines"};
+        QTest::newRow("Tools") << "mnuTools" << QStringList{"mnuToolsGenerate",
+                                                            "sep6",
+                                                            "mnuCompress",
+                                                            "mnuProject",
+                                                            "sep3",
+                                                            "mnuFilters",
+                                                            "sepToolsAlign",
+                                                            "mnuToolsAlignLines",
+                                                            "mnuToolsFrameLines",
+                                                            "sepToolsBanner",
+                                                            "mnuToolsBanner"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
@@ -463,6 +469,7 @@ private Q_SLOTS:
         row("mnuFilterMirror", "&Mirror");
         row("mnuToolsAlignLines", "&Align Lines\u2026");
         row("mnuToolsFrameLines", "&Frame Lines\u2026");
+        row("mnuToolsBanner", "&Banner\u2026");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");
         row("mnuFilterFlip", "&Flip");
