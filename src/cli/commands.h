@@ -89,6 +89,11 @@ void alignOptions(QCommandLineParser &parser);
 /// align --left|--center|--right [--width PX] [--filler space|nbsp] [FILE]
 int runAlign(const QCommandLineParser &parser, const QStringList &args);
 
+/// The options of fit: --cell and --font-size.
+void fitOptions(QCommandLineParser &parser);
+/// fit [--cell PX] [--font-size PT] [FILE]
+int runFit(const QCommandLineParser &parser, const QStringList &args);
+
 // Pictures.
 /// The options of render: -o, --font-size, the colours, --margin and --scale.
 void renderOptions(QCommandLineParser &parser);

@@ -26,6 +26,9 @@ public:
     /// the blanks one by one.
     double widthWithBlanks(QByteArrayView line, qsizetype count, char blank, bool blanksFirst) const override;
 
+    Pen advance(Pen pen, QByteArrayView piece) const override;
+    Pen advanceBlanks(Pen pen, qsizetype count, char blank) const override;
+
     /// The width of every line of a text, split at CR LF, LF and a bare CR; a line end
     /// at the very end adds no empty line.
     std::vector<double> lineWidths(QByteArrayView text) const;
@@ -36,15 +39,6 @@ public:
     double pointSize() const { return m_pointSize; }
 
 private:
-    // Where the next glyph goes: the pen's place and the glyph before it, which may kern
-    // with the next one (-1 for none).
-    struct Pen
-    {
-        double x = 0;
-        int previous = -1;
-    };
-    Pen advance(Pen pen, QByteArrayView line) const;
-    Pen advanceBlanks(Pen pen, qsizetype count, char blank) const;
     double kerning(uchar left, uchar right) const;
 
     double m_pointSize;
