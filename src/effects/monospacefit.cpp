@@ -48,10 +48,11 @@ constexpr int kLowerRungs = 3;    // rungs a character may take below the one it
 constexpr qint64 kMostBehind = 2; // a state this many placed characters behind the best goes
 constexpr std::size_t kMostPending = 4096;
 constexpr int kTabCells = 8;
+constexpr double kCloseShare = 0.0;
 // Drawn, a glyph stands on the quarter pixel at or left of its pen, so a glyph counts as
 // placed only this far inside the window of half a blank either side of its target.
-constexpr double kLeftMargin = 0.3;
-constexpr double kRightMargin = 0.05;
+constexpr double kLeftMargin = 0.25;
+constexpr double kRightMargin = 0.0;
 
 bool isBlank(char c)
 {
@@ -339,8 +340,8 @@ double chooseFitCell(QByteArrayView text, double pointSize, const LineWidths &wi
     // half a percent as many as the best keeps the art's proportions best.
     const FitCellRange range = fitCellRange(pointSize);
     const QByteArrayView sample = sampleOf(text);
-    constexpr int kSteps = 30;
-    double shares[kSteps + 1];
+    constexpr int kSteps = 60;
+    double shares[kSteps + 1] = {};
     double bestShare = -1;
     for (int i = 0; i <= kSteps; ++i) {
         const double cell = range.least + (range.most - range.least) * i / kSteps;
@@ -352,7 +353,7 @@ double chooseFitCell(QByteArrayView text, double pointSize, const LineWidths &wi
     double nearest = -1;
     for (int i = 0; i <= kSteps; ++i) {
         const double cell = range.least + (range.most - range.least) * i / kSteps;
-        if (shares[i] < bestShare - 0.005)
+        if (shares[i] < bestShare - kCloseShare)
             continue;
         if (nearest < 0 || std::abs(cell - range.preferred) < nearest) {
             nearest = std::abs(cell - range.preferred);

@@ -104,11 +104,13 @@ std::vector<std::optional<double>> startsInPicture(QByteArrayView line)
     return starts;
 }
 
-// The width of a blank in the picture: how far a bar after a space stands from a bar alone.
+// The width of a blank in the picture: how far a bar after a hundred spaces stands from a
+// bar alone, by a hundred (one space would be off by the quarter pixel a glyph is drawn on).
 double blankInPicture()
 {
     const Ink bar = inkOf("|");
-    return *middleOfAddedInk(inkOf(" |"), Ink()) - *middleOfAddedInk(bar, Ink());
+    const QByteArray spaced = QByteArray(100, ' ') + '|';
+    return (*middleOfAddedInk(inkOf(spaced), Ink()) - *middleOfAddedInk(bar, Ink())) / 100;
 }
 
 // Each non-blank character's column in art laid out in cells (tabs at every 8th).
@@ -171,19 +173,6 @@ Share shareInPictures(QByteArrayView art, QByteArrayView drawn, double cell)
                 continue;
             }
             ++share.glyphs;
-            if (qEnvironmentVariableIsSet("FIT_DEBUG") &&
-                std::abs(*starts[i] - double(columns[i]) * cell) > half && art != drawn) {
-                const LineMeasure m;
-                qsizetype at = 0, seen = 0;
-                for (; at < drawnLines[l].size(); ++at)
-                    if (!isBlank(drawnLines[l][at]) && seen++ == qsizetype(i))
-                        break;
-                const double own =
-                    m.width(drawnLines[l].first(at + 1)) - m.width(drawnLines[l].sliced(at, 1));
-                qInfo("miss '%c' line %lld col %lld: picture %.2f own %.2f target %.2f | %s",
-                      drawnLines[l][at], qlonglong(l), qlonglong(columns[i]), *starts[i], own,
-                      double(columns[i]) * cell, drawnLines[l].constData());
-            }
             share.placed += std::abs(*starts[i] - double(columns[i]) * cell) <= half ? 1 : 0;
         }
     }
@@ -217,11 +206,6 @@ struct Corpus
         mostCell = std::max(mostCell, fitted.cell);
         before += shareInPictures(art, art, fitted.cell);
         const Share piece = shareInPictures(art, fitted.text, fitted.cell);
-        if (qEnvironmentVariableIsSet("FIT_DEBUG")) {
-            const FitScore own = scoreFit(art, fitted.cell, measure);
-            qInfo("%s own %.1f%% picture %.1f%% cell %.2f", qPrintable(name),
-                  100.0 * own.placed / std::max<qint64>(1, own.glyphs), piece.percent(), fitted.cell);
-        }
         after += piece;
         if (piece.percent() < bar)
             worst << QStringLiteral("%1 %2%").arg(name).arg(piece.percent(), 0, 'f', 1);
