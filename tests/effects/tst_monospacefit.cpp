@@ -196,12 +196,15 @@ struct Corpus
     Share before, after;
     double leastCell = std::numeric_limits<double>::max();
     double mostCell = 0;
-    QStringList worst; // the pieces below the bar, with their share after
+    QStringList worst;     // the pieces below the bar, with their share after
+    QStringList unoffered; // the pieces that do not look like art
 
     void add(const QString &name, const QByteArray &art, const LineMeasure &measure, double bar)
     {
         const FittedText fitted = fitMonospaceArt(art, FitOptions(), measure);
         QVERIFY2(!fitted.refused && !fitted.text.isEmpty(), qPrintable(name));
+        if (!looksLikeMonospaceArt(art))
+            unoffered << name;
         leastCell = std::min(leastCell, fitted.cell);
         mostCell = std::max(mostCell, fitted.cell);
         before += shareInPictures(art, art, fitted.cell);
@@ -217,6 +220,8 @@ struct Corpus
               "px; %lld without ink left out)",
               what, qlonglong(after.glyphs), before.percent(), after.percent(), leastCell, mostCell,
               qlonglong(after.unseen));
+        if (!unoffered.isEmpty())
+            qInfo("  not offered a fit: %s", qPrintable(unoffered.join(QLatin1String(", "))));
         if (!worst.isEmpty())
             qInfo("  below %.0f%%: %s", bar, qPrintable(worst.join(QLatin1String(", "))));
         QVERIFY2(after.percent() >= bar,
@@ -349,6 +354,78 @@ private Q_SLOTS:
             QCOMPARE(fittedEnds, ends);
             QVERIFY(fitted.cell > 0);
         }
+    }
+
+    // The offer of a fit: art drawn for a fixed-width font, and not prose.
+    void looksLikeArt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("art");
+        QTest::newRow("figlet") << QByteArray("  ____ _             _     \n"
+                                              " / ___| |_   _ _ __ | |__  \n"
+                                              "| |  _| | | | | '_ \\| '_ \\ \n"
+                                              "| |_| | | |_| | |_) | | | |\n"
+                                              " \\____|_|\\__, | .__/|_| |_|\n"
+                                              "          |___/|_|         \n")
+                                << true;
+        QTest::newRow("cow") << QByteArray(" _______\r\n< Moo. >\r\n -------\r\n        \\   ^__^\r\n"
+                                           "         \\  (oo)\\_______\r\n            (__)\\       )\\/\\\r\n"
+                                           "                ||----w |\r\n                ||     ||\r\n")
+                             << true;
+        QTest::newRow("box")
+            << QByteArray("/**************/\n/* Hello      */\n/* Glyph art  */\n/**************/\n") << true;
+        QTest::newRow("table in columns") << QByteArray("name      size   kind\nrabbit    12     art\n"
+                                                        "cat       7      art\nframe     120    border\n")
+                                          << true;
+        QTest::newRow("art after a paragraph")
+            << QByteArray("A picture follows.\n\n (\\_/)\n (='.'=)\n (\")_(\")\n") << true;
+        QTest::newRow("prose")
+            << QByteArray("Almost all text art in the world was drawn for a fixed-width font, and in a\n"
+                          "proportional font it falls apart. Tried as a new user would, opening such art\n"
+                          "gives a broken picture, and fixing it by hand takes an hour of adding spaces.\n")
+            << false;
+        QTest::newRow("prose with two spaces after full stops")
+            << QByteArray("It was late.  The lamp burned low and the street was quiet.  Nobody came\n"
+                          "by.  She waited, then wrote the letter again.  It said the same things,\n"
+                          "in the same order.  At last she slept.  Morning came grey and wet, and\n"
+                          "the letter lay where she had left it.\n")
+            << false;
+        QTest::newRow("indented quotation")
+            << QByteArray("    We shall not cease from exploration, and the end of all our\n"
+                          "    exploring will be to arrive where we started and know the place\n"
+                          "    for the first time, as the poem has it, in its own good time.\n")
+            << false;
+        QTest::newRow("list") << QByteArray(
+                                     "- open the file\n- choose the font\n- save it (twice)\n- close\n")
+                              << false;
+        QTest::newRow("two lines of art") << QByteArray("(\\_/)\n(='.'=)\n") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void looksLikeArt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, art);
+        QCOMPARE(looksLikeMonospaceArt(text), art);
+    }
+
+    // A given cell is used as it is; a chosen one is within the range at every size.
+    void cellChoice()
+    {
+        const QByteArray art = "  ____ \n / ___|\n| |  _ \n| |_| |\n \\____|\n";
+        const LineMeasure measure;
+        FitOptions options;
+        options.cell = 10;
+        QCOMPARE(fitMonospaceArt(art, options, measure).cell, 10.0);
+        for (const double size : {9.75, 20.0}) {
+            const LineMeasure sized(size);
+            const FitCellRange range = fitCellRange(size);
+            const double cell = chooseFitCell(art, size, sized);
+            QVERIFY(cell >= range.least && cell <= range.most);
+        }
+        QCOMPARE(fitCellRange(9.75).preferred, 7.8);
+        const FittedLines lines = fitMonospaceLines(linesOf(art), 9.75, measure);
+        QCOMPARE(lines.lines.size(), 5);
+        QCOMPARE(lines.lines, linesOf(fitMonospaceArt(art, {lines.cell, 9.75}, measure).text));
     }
 };
 
