@@ -1,6 +1,7 @@
 #include "menucommands.h"
 
 #include "commands/editcommands.h"
+#include "commands/fitcommands.h"
 #include "commands/layoutcommands.h"
 #include "commands/unicodecommands.h"
 #include "documents/findbar.h"
@@ -20,8 +21,10 @@ MenuCommands::MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialo
     : QObject(window), m_window(window), m_workspace(workspace), m_edit(new EditCommands(workspace, window)),
       m_layout(new LayoutCommands(workspace, prompter, window)),
       m_unicode(new UnicodeCommands(workspace, prompter, dialog, window)),
-      m_glyphMap(new GlyphMapDock(window)), m_centre(new QWidget(window))
+      m_fit(new FitCommands(workspace, prompter, window)), m_glyphMap(new GlyphMapDock(window)),
+      m_centre(new QWidget(window))
 {
+    connect(m_fit, &FitCommands::reported, this, &MenuCommands::reported);
     connect(m_edit, &EditCommands::reported, this, &MenuCommands::reported);
     connect(m_unicode, &UnicodeCommands::reported, this, &MenuCommands::reported);
 
@@ -57,12 +60,14 @@ void MenuCommands::addToMenus(QMenuBar *bar)
     addMenuSeparator(view, "sepView1");
     m_glyphMap->addToMenu(view, m_window);
     m_layout->addToToolsMenu(tools, effects, m_window);
+    m_fit->addToToolsMenu(tools, m_window);
 }
 
 void MenuCommands::detach()
 {
     disconnect(&m_workspace, nullptr, m_edit, nullptr);
     disconnect(&m_workspace, nullptr, m_layout, nullptr);
+    disconnect(&m_workspace, nullptr, m_fit, nullptr);
 }
 
 } // namespace glyphsmith

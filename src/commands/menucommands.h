@@ -10,6 +10,7 @@ namespace glyphsmith {
 
 class CommonDialog;
 class EditCommands;
+class FitCommands;
 class GlyphMapDock;
 class LayoutCommands;
 class Prompter;
@@ -19,7 +20,8 @@ class Workspace;
 /// The commands around the main window's own menus, and their owners: the editor's Undo,
 /// Redo, Select All, find, zoom and Line Numbers (`EditCommands`, with the find bar), Line
 /// Widths, Align Lines and Mirror (`LayoutCommands`), Export as UTF-8 and Copy for Chat
-/// (`UnicodeCommands`), and the glyph map docked beside the workspace (`GlyphMapDock`).
+/// (`UnicodeCommands`), Fit Monospace Art and its offer in the status bar (`FitCommands`),
+/// and the glyph map docked beside the workspace (`GlyphMapDock`).
 /// Each owner puts its items next to the window's own, by their names, so a new command
 /// is added here and not in the main window.
 class MenuCommands : public QObject
@@ -38,6 +40,7 @@ public:
     EditCommands *edit() const { return m_edit; }
     LayoutCommands *layout() const { return m_layout; }
     UnicodeCommands *unicode() const { return m_unicode; }
+    FitCommands *fit() const { return m_fit; }
     GlyphMapDock *glyphMap() const { return m_glyphMap; }
 
     /// Stops following the workspace, for a window that is going away.
@@ -53,6 +56,7 @@ private:
     EditCommands *m_edit;
     LayoutCommands *m_layout;
     UnicodeCommands *m_unicode;
+    FitCommands *m_fit;
     GlyphMapDock *m_glyphMap;
     QWidget *m_centre;
 };

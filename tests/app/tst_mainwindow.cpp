@@ -375,10 +375,16 @@ private Q_SLOTS:
                               << QStringList{"mnuViewZoomIn", "mnuViewZoomOut",     "mnuViewZoomReset",
                                              "sepView0",      "mnuViewLineNumbers", "mnuViewLineWidths",
                                              "sepView1",      "mnuViewGlyphMap",    "mnuViewGoToGlyphMap"};
-        QTest::newRow("Tools")
-            << "mnuTools"
-            << QStringList{"mnuToolsGenerate", "sep6",          "mnuCompress",       "mnuProject", "sep3",
-                           "mnuFilters",       "sepToolsAlign", "mnuToolsAlignLines"};
+        QTest::newRow("Tools") << "mnuTools"
+                               << QStringList{"mnuToolsGenerate",
+                                              "sep6",
+                                              "mnuCompress",
+                                              "mnuProject",
+                                              "sep3",
+                                              "mnuFilters",
+                                              "sepToolsAlign",
+                                              "mnuToolsAlignLines",
+                                              "mnuToolsFitMonospaceArt"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
@@ -454,6 +460,7 @@ private Q_SLOTS:
         row("mnuFilters", "&Effects");
         row("mnuFilterMirror", "&Mirror");
         row("mnuToolsAlignLines", "&Align Lines\u2026");
+        row("mnuToolsFitMonospaceArt", "Fit &Monospace Art");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");
         row("mnuFilterFlip", "&Flip");
