@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of Mirror and Align Lines with glyphsmith-cli render: the
-# example macros in docs/examples as they are, mirrored, and centred and right-aligned, each
-# pair or row stacked into one picture (docs/mirror.png, docs/align.png).
+# Makes the README's pictures of Mirror, Align Lines and Fit Monospace Art with glyphsmith-cli
+# render: the example macros in docs/examples as they are, mirrored, and centred and
+# right-aligned, and a figlet banner and a cowsay cow as printed and fitted, each pair or row
+# stacked into one picture (docs/mirror.png, docs/align.png, docs/fit.png).
 # Needs imagemagick (scripts/setup-debian.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +30,12 @@ for edge in center right; do
 done
 convert "$work/sign.png" "$work/center.png" "$work/right.png" +append -bordercolor '#c0c0c0' -border 1 \
   docs/align.png
-echo "docs/mirror.png and docs/align.png written"
+
+for art in banner cow; do
+  picture "docs/examples/$art.txt" "$work/$art.png"
+  "$cli" fit "docs/examples/$art.txt" > "$work/$art-fitted.txt"
+  picture "$work/$art-fitted.txt" "$work/$art-fitted.png"
+  convert "$work/$art.png" "$work/$art-fitted.png" +append "$work/$art-row.png"
+done
+convert "$work/banner-row.png" "$work/cow-row.png" -append -bordercolor '#c0c0c0' -border 1 docs/fit.png
+echo "docs/mirror.png, docs/align.png and docs/fit.png written"

@@ -48,7 +48,7 @@ constexpr int kLowerRungs = 3;    // rungs a character may take below the one it
 constexpr qint64 kMostBehind = 2; // a state this many placed characters behind the best goes
 constexpr std::size_t kMostPending = 4096;
 constexpr int kTabCells = 8;
-constexpr double kCloseShare = 0.0;
+constexpr double kCloseShare = 0.01;
 // Drawn, a glyph stands on the quarter pixel at or left of its pen, so a glyph counts as
 // placed only this far inside the window of half a blank either side of its target.
 constexpr double kLeftMargin = 0.25;
@@ -319,7 +319,7 @@ FitCellRange fitCellRange(double pointSize)
 QString fitCellText(double cell, bool chosen)
 {
     const QString size = QString::number(cell, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-    return chosen ? QStringLiteral("Fitted to cells of %1 pixels, chosen to keep the art's proportions.")
+    return chosen ? QStringLiteral("Fitted to cells of %1 pixels, the width that places the most characters.")
                         .arg(size)
                   : QStringLiteral("Fitted to cells of %1 pixels.").arg(size);
 }
@@ -334,10 +334,12 @@ FitScore scoreFit(QByteArrayView text, double cell, const LineWidths &widths)
 
 double chooseFitCell(QByteArrayView text, double pointSize, const LineWidths &widths)
 {
-    // Every cell of the range in twentieths of a pixel at 9.75 pt is tried on the start of
-    // the text. Wider cells give wide glyphs more room, so the share of placed characters
-    // tends to grow with the cell; the cell nearest a fixed-width font's that places within
-    // half a percent as many as the best keeps the art's proportions best.
+    // Every cell of the range, in sixtieths of its breadth (fortieths of a pixel at 9.75 pt),
+    // is tried on the start of the
+    // text: how many characters a cell lets the fit place depends on where the columns fall
+    // against the widths of the glyphs and blanks, and so changes from cell to cell. Of the
+    // cells that place within a percent as many as the best, the one nearest a fixed-width
+    // font's cell is taken, so that the art keeps its proportions where that costs little.
     const FitCellRange range = fitCellRange(pointSize);
     const QByteArrayView sample = sampleOf(text);
     constexpr int kSteps = 60;

@@ -43,8 +43,8 @@ struct FittedText
 };
 
 /// What a fit tells of its cell, as the status bar and glyphsmith-cli say it: "Fitted to
-/// cells of 7.85 pixels, chosen to keep the art's proportions." (`chosen` false: the cell
-/// was given).
+/// cells of 7.85 pixels, the width that places the most characters." (`chosen` false: the
+/// cell was given, and the text says only its width).
 QString fitCellText(double cell, bool chosen);
 
 /// How many of a text's glyphs a fit puts in their cells: for choosing the cell, and for the
@@ -67,7 +67,7 @@ struct FitScore
 FittedText fitMonospaceArt(QByteArrayView text, const FitOptions &options, const LineWidths &widths);
 
 /// The cell for fitting `text`: of the cells of fitCellRange, the one nearest the preferred
-/// cell among those that place almost as many glyphs as the best (see the code). Only the
+/// cell among those that place within a percent as many glyphs as the best (see the code). Only the
 /// start of a long text is tried, so the cost is bounded whatever the text's size.
 double chooseFitCell(QByteArrayView text, double pointSize, const LineWidths &widths);
 
