@@ -17,28 +17,39 @@
 // the fit puts some number k >= 0 of spaces; with k spaces its start is the pen after the
 // character before it and the spaces, with the font's kerning of each pair, so that the
 // starts a character can take form a ladder with one space's width between rungs, from the
-// start it has with no blank on. When that lowest rung lies left of the target's window,
-// exactly one rung lands in the window (the window is one blank wide) and the character can
-// be placed; when the character before it, wider than its cell, pushed the lowest rung past
-// the window, it cannot, and takes the lowest rung, so that the excess goes back at the next
-// character with room to spare and lines never drift.
+// start it has with no blank on. When that lowest rung lies left of the target's window, a
+// rung lands in the window (the window is one blank wide) and the character can be placed;
+// when the character before it, wider than its cell, pushed the lowest rung past the window,
+// it cannot, and takes the lowest rung, so that the excess goes back at the next character
+// with room to spare and lines never drift.
+//
+// Drawn, a glyph stands on the quarter pixel at or left of its pen, so the fit counts a
+// character as placed only when its rung is a quarter pixel inside the window's left edge;
+// a character whose ladder has no rung there takes the nearer of the two rungs around the
+// window. Where the rungs of a character fall against its window is set by the widths of
+// the glyphs before it in its line, whatever blanks they get, so the one free choice that
+// moves them all is the cell (chooseFitCell).
 //
 // Placing each character on the rung nearest its target, one after another, loses every
 // character that a wide one before it pushed out. Taking a lower rung for a character, or
 // even leaving it out of its window, can give the characters after it the room they lack:
-// in a run of wide letters, one letter set a little early lets the next two land. So each
-// line is a small dynamic programme over its characters, whose states are the pens after a
+// in a run of wide letters, one letter set a little early lets the next land. So each line
+// is a small dynamic programme over its characters, whose states are the pens after a
 // character along with how many characters they placed and how far all of them are from
-// their targets. A state with fewer placed characters is kept only while its pen stands
-// further left than every state that placed more (it may still pay back), for each count
-// only the leftmost, and none more than two behind the best: at most three states. A
-// character is offered, besides its placed rung (or its lowest rung), the rungs below it
-// down to three fewer blanks, but only when the character after it would otherwise have no
-// room for a blank before it: lower rungs help nothing else. When a single state is left,
-// the choices before it are final and written out; a long stretch without one is settled
-// every 4096 characters on the best state, so that memory and time stay linear in a line
-// of any length. The line's own blanks go, those at its end too, and the chosen spaces take
-// their place.
+// their targets. A state is dropped when another stands as far left, placed as many and
+// misses no more; of the rest, none more than two placed characters behind the best, only
+// the leftmost and the one that misses least of each count stay: at most six states. A
+// character is offered its placed rung (or its lowest one), and the rungs below it down to
+// three fewer blanks only when the character after it would otherwise have no room for a
+// blank before it: lower rungs help nothing else. At the end of a line the state that
+// placed most, missing least, is taken. When a single state is left, the choices before it
+// are final and written out; a long stretch without one is settled every 4096 characters
+// on the best state, so that memory and time stay linear in a line of any length. The
+// line's own blanks go, those at its end too, and the chosen spaces take their place.
+//
+// Space and no-break space have the same width in the document font and kern alike with
+// every glyph (measured at 500 points: no pair differs), so a mix of them would move nothing:
+// the fit puts plain spaces only.
 
 namespace glyphsmith {
 namespace {
@@ -335,11 +346,11 @@ FitScore scoreFit(QByteArrayView text, double cell, const LineWidths &widths)
 double chooseFitCell(QByteArrayView text, double pointSize, const LineWidths &widths)
 {
     // Every cell of the range, in sixtieths of its breadth (fortieths of a pixel at 9.75 pt),
-    // is tried on the start of the
-    // text: how many characters a cell lets the fit place depends on where the columns fall
-    // against the widths of the glyphs and blanks, and so changes from cell to cell. Of the
-    // cells that place within a percent as many as the best, the one nearest a fixed-width
-    // font's cell is taken, so that the art keeps its proportions where that costs little.
+    // is tried on the start of the text: how many characters a cell lets the fit place
+    // depends on where the columns fall against the widths of the glyphs and blanks, and so
+    // changes from cell to cell. Of the cells that place within a percent as many as the
+    // best, the one nearest a fixed-width font's cell is taken, so that the art keeps its
+    // proportions where that costs little.
     const FitCellRange range = fitCellRange(pointSize);
     const QByteArrayView sample = sampleOf(text);
     constexpr int kSteps = 60;
