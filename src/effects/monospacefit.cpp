@@ -308,11 +308,11 @@ private:
     FitScore m_score;
 };
 
-// The start of a long text that is enough to choose a cell by: whole lines up to 64 KB, or
-// the first 64 KB of a longer first line.
+// The start of a long text that is enough to choose a cell by: whole lines up to 32 KB, or
+// the first 32 KB of a longer first line.
 QByteArrayView sampleOf(QByteArrayView text)
 {
-    constexpr qsizetype kSample = 64 * 1024;
+    constexpr qsizetype kSample = 32 * 1024;
     if (text.size() <= kSample)
         return text;
     const qsizetype lastEnd = text.first(kSample).lastIndexOf('\n');

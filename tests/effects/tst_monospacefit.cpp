@@ -227,6 +227,8 @@ struct Corpus
         QVERIFY2(after.percent() >= bar,
                  qPrintable(QStringLiteral("%1: %2%").arg(QLatin1String(what)).arg(after.percent())));
         QVERIFY(leastCell >= 7.0 && mostCell <= 8.5);
+        // Every character of this art has ink: one found without is a picture that failed.
+        QCOMPARE(after.unseen, 0);
     }
 };
 
@@ -281,7 +283,7 @@ private Q_SLOTS:
         Corpus corpus;
         for (const QFileInfo &font : fonts) {
             const QByteArray art = run(QStringLiteral("/usr/bin/figlet"),
-                                       {QStringLiteral("-w"), QStringLiteral("32767"), QStringLiteral("-f"),
+                                       {QStringLiteral("-w"), QStringLiteral("120"), QStringLiteral("-f"),
                                         font.filePath(), QLatin1String(kArtText)});
             QVERIFY2(!art.isEmpty(), qPrintable(font.fileName()));
             corpus.add(font.baseName(), art, measure, 98);
