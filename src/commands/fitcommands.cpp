@@ -17,7 +17,20 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace glyphsmith {
+namespace {
+
+// The text from `start` to `end` as Windows-1252, or its first 256 KB, which is all that
+// looksLikeMonospaceArt reads: opening a long document costs no more than a short one.
+QByteArray startOfText(DocumentEditor *editor, long start, long end)
+{
+    constexpr long kLookedAt = 256 * 1024;
+    return cp1252::fromUtf8(editor->bytes(int(start), int(std::min(end, start + kLookedAt)))).bytes;
+}
+
+} // namespace
 
 FitCommands::FitCommands(Workspace &workspace, Prompter &prompter, QMainWindow *window)
     : QObject(window), m_workspace(workspace), m_prompter(prompter), m_window(window)
@@ -68,7 +81,8 @@ void FitCommands::watch(frmDocument *document)
 void FitCommands::examineLoaded(DocumentEditor *editor)
 {
     m_offers.remove(editor);
-    if (looksLikeMonospaceArt(editor->Text()))
+    if (looksLikeMonospaceArt(
+            startOfText(editor, 0, editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH))))
         m_offers.insert(editor, Offer());
     showOffer();
 }
@@ -76,8 +90,7 @@ void FitCommands::examineLoaded(DocumentEditor *editor)
 void FitCommands::examinePasted(DocumentEditor *editor, long start, long end)
 {
     m_offers.remove(editor);
-    const QByteArray pasted = cp1252::fromUtf8(editor->bytes(int(start), int(end))).bytes;
-    if (looksLikeMonospaceArt(pasted))
+    if (looksLikeMonospaceArt(startOfText(editor, start, end)))
         m_offers.insert(editor, Offer{start, end});
     showOffer();
 }
