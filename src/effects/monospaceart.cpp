@@ -1,7 +1,9 @@
 // Whether a text looks like art drawn for a fixed-width font.
 //
 // The text is looked at in blocks: runs of lines that hold something other than blanks,
-// parted by lines of blanks only. A block of at least three such lines is art when
+// parted by lines of blanks only. A block of at least three such lines, fewer than half of
+// which read as prose (four words or more, a word being two letters or more in a row, and
+// letters making half of the line's non-blank characters), is art when
 //  - drawing characters (anything but letters, digits and blanks: _ | / \ ( ) # * - = and
 //    the like, and the code page's signs) make at least 35% of its non-blank characters:
 //    the lines of figlet banners, cows, boxes and hand-drawn pictures are mostly made of
@@ -12,7 +14,9 @@
 //    stand one above the other. Prose keeps single spaces inside its lines, and where two
 //    spaces follow a full stop they seldom end in one column twice in a row; the blanks
 //    that indent a paragraph or a quotation are not inside the line and do not count.
-// Ordinary paragraphs therefore never qualify, however they are indented or wrapped. Only
+// The lines of prose keep out forms with rules to fill in ("Copyright (C) ______") and
+// paragraphs in a frame, while the bubble of a cow or the text in a box is a line or two
+// among the drawing. Ordinary paragraphs therefore never qualify, however they are indented or wrapped. Only
 // the first 256 KB of a text and its first 2000 lines are looked at, so opening a long
 // document costs no more than opening a short one.
 
@@ -64,6 +68,8 @@ struct LineFacts
 {
     int glyphs = 0;
     int drawing = 0;
+    int letters = 0;
+    int words = 0;
     std::vector<qsizetype> gapEnds;
 };
 
@@ -72,7 +78,12 @@ LineFacts factsOf(QByteArrayView line)
     LineFacts facts;
     qsizetype column = 0;
     qsizetype run = 0; // blanks before this character, in cells
+    int letterRun = 0; // letters in a row up to this character
     for (const char c : line) {
+        const bool letter = isLetterOrDigit(uchar(c)) && !(c >= '0' && c <= '9');
+        letterRun = letter ? letterRun + 1 : 0;
+        facts.letters += letter ? 1 : 0;
+        facts.words += letterRun == 2 ? 1 : 0;
         if (isBlank(c)) {
             const qsizetype next = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
             run += next - column;
@@ -112,6 +123,7 @@ struct Block
     qint64 drawing = 0;
     int pairs = 0;
     int alignedPairs = 0;
+    int proseLines = 0;
     std::vector<qsizetype> lastGapEnds;
 
     void add(const LineFacts &facts)
@@ -121,6 +133,7 @@ struct Block
             alignedPairs += shareColumn(lastGapEnds, facts.gapEnds) ? 1 : 0;
         }
         ++lines;
+        proseLines += facts.words >= 4 && 2 * facts.letters >= facts.glyphs ? 1 : 0;
         glyphs += facts.glyphs;
         drawing += facts.drawing;
         lastGapEnds = facts.gapEnds;
@@ -128,7 +141,7 @@ struct Block
 
     bool isArt() const
     {
-        if (lines < kLeastLines)
+        if (lines < kLeastLines || 2 * proseLines >= lines)
             return false;
         if (double(drawing) >= kLeastDrawing * double(glyphs))
             return true;

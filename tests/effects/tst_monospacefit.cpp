@@ -410,6 +410,40 @@ private Q_SLOTS:
         QCOMPARE(looksLikeMonospaceArt(text), art);
     }
 
+    // Prose that Debian ships, the licences, paragraph by paragraph, forms to fill in and
+    // paragraphs in boxes of asterisks among them: none is taken for art.
+    void licencesAreNotArt()
+    {
+        const QFileInfoList files =
+            QDir(QStringLiteral("/usr/share/common-licenses")).entryInfoList(QDir::Files, QDir::Name);
+        if (files.isEmpty())
+            QSKIP("no licences in /usr/share/common-licenses");
+        qint64 paragraphs = 0;
+        QStringList art;
+        for (const QFileInfo &file : files) {
+            const QByteArray text = glyphsmith::testing::readFile(file.filePath());
+            QList<QByteArray> block;
+            auto check = [&] {
+                if (block.isEmpty())
+                    return;
+                ++paragraphs;
+                const QByteArray joined = block.join('\n');
+                if (looksLikeMonospaceArt(joined))
+                    art << file.fileName() + QLatin1Char('\n') + QString::fromLatin1(joined);
+                block.clear();
+            };
+            for (const QByteArray &line : linesOf(text)) {
+                if (line.trimmed().isEmpty())
+                    check();
+                else
+                    block.append(line);
+            }
+            check();
+        }
+        qInfo("%lld paragraphs of %lld licences", paragraphs, qlonglong(files.size()));
+        QVERIFY2(art.isEmpty(), qPrintable(art.join(QLatin1String("\n\n"))));
+    }
+
     // A given cell is used as it is; a chosen one is within the range at every size.
     void cellChoice()
     {
