@@ -86,8 +86,16 @@ struct Output
     void appendSpaces(qsizetype count)
     {
         size += count;
+        if (text && size <= kMaxDocumentText) {
+            for (qsizetype i = 0; i < count; ++i)
+                text->append(' ');
+        }
+    }
+    void append(char c)
+    {
+        ++size;
         if (text && size <= kMaxDocumentText)
-            text->append(count, ' ');
+            text->append(c);
     }
 };
 
@@ -281,13 +289,14 @@ private:
         }
         for (std::size_t g = 0; g < pending; ++g) {
             m_out->appendSpaces(m_blanks[g]);
-            m_out->append(m_line.sliced(m_pendingAt[g], 1));
+            m_out->append(m_line[m_pendingAt[g]]);
         }
         m_score.glyphs += qint64(pending);
         m_root = last;
         m_root.parent = -1;
         m_root.blanks = 0;
-        m_states.assign(1, m_root);
+        m_states.resize(1);
+        m_states.front() = m_root;
         m_history.clear();
         m_frontierStart.clear();
         m_pendingAt.clear();
