@@ -331,6 +331,26 @@ private Q_SLOTS:
         corpus.report("cowsay", 90);
     }
 
+    // Wide glyphs push the characters after them right, and the next gap takes the excess
+    // back: the bars after a run of W's and after blanks only stand in one column.
+    void wideGlyphsDoNotDrift()
+    {
+        const QByteArray art = "WWWWWW    |\r\n          |\r\n@@@@ mm   |\r\n";
+        FitOptions options;
+        options.cell = 7.8;
+        const FittedText fitted = fitMonospaceArt(art, options, LineMeasure());
+        const QList<QByteArray> lines = linesOf(fitted.text);
+        QCOMPARE(lines.size(), 3);
+        for (const QByteArray &line : lines) {
+            const std::vector<std::optional<double>> starts = startsInPicture(line);
+            QVERIFY(!starts.empty() && starts.back());
+            QVERIFY2(std::abs(*starts.back() - 10 * 7.8) <= blankInPicture() / 2,
+                     qPrintable(QString::number(*starts.back())));
+        }
+        // The W's themselves are pushed: each starts where the one before it ends.
+        QCOMPARE(lines[0].left(6), QByteArray("WWWWWW"));
+    }
+
     // Whatever the art, a fit changes blanks only: the rest of every line stays in order,
     // line ends and all, with the cell chosen or given.
     void changesNothingButBlanks()
