@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of Mirror, Align Lines and Frame Lines with glyphsmith-cli
-# render: the example macros in docs/examples as they are, mirrored, centred and
-# right-aligned, and framed in each built-in style, each pair or row stacked into one
-# picture (docs/mirror.png, docs/align.png, docs/frames.png).
+# Makes the README's pictures of Mirror, Align Lines, Frame Lines and Fit Monospace Art with
+# glyphsmith-cli render: the example macros in docs/examples as they are, mirrored, centred
+# and right-aligned, framed in each built-in style, and a figlet banner and a cowsay cow as
+# printed and fitted, each pair or row stacked into one picture (docs/mirror.png,
+# docs/align.png, docs/frames.png, docs/fit.png).
 # Needs imagemagick (scripts/setup-debian.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,4 +39,11 @@ for style in $("$cli" frame --list-styles | cut -f1); do
   frames+=("$work/frame-$style.png")
 done
 convert "${frames[@]}" +append -bordercolor '#c0c0c0' -border 1 docs/frames.png
-echo "docs/mirror.png, docs/align.png and docs/frames.png written"
+for art in banner cow; do
+  picture "docs/examples/$art.txt" "$work/$art.png"
+  "$cli" fit "docs/examples/$art.txt" > "$work/$art-fitted.txt"
+  picture "$work/$art-fitted.txt" "$work/$art-fitted.png"
+  convert "$work/$art.png" "$work/$art-fitted.png" +append "$work/$art-row.png"
+done
+convert "$work/banner-row.png" "$work/cow-row.png" -append -bordercolor '#c0c0c0' -border 1 docs/fit.png
+echo "docs/mirror.png, docs/align.png, docs/frames.png and docs/fit.png written"

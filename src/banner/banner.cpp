@@ -1,6 +1,7 @@
 #include "banner/banner.h"
 
 #include "effects/linelayout.h"
+#include "effects/monospacefit.h"
 #include "text/codec.h"
 
 namespace glyphsmith {
@@ -32,10 +33,21 @@ Banner makeBanner(const FigFont &font, QByteArrayView text, RightToLeftPadding p
     return banner;
 }
 
-QByteArray fitBannerToFont(QByteArray monospaceLines, const LineWidths &widths)
+QByteArray fitBannerToFont(QByteArray monospaceLines, const LineWidths &widths, double pointSize)
 {
-    Q_UNUSED(widths);
-    return monospaceLines;
+    if (monospaceLines.isEmpty())
+        return monospaceLines;
+    QList<QByteArray> lines = monospaceLines.split('\n');
+    if (lines.back().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    QByteArray fitted;
+    for (const QByteArray &line : fitMonospaceLines(lines, pointSize, widths).lines)
+        fitted += line + "\r\n";
+    return fitted;
 }
 
 } // namespace glyphsmith

@@ -27,9 +27,10 @@ struct Banner
 Banner makeBanner(const FigFont &font, QByteArrayView text,
                   RightToLeftPadding padding = RightToLeftPadding::ToWidth);
 
-/// The one place where a banner's monospace lines are fitted to the document font before
-/// they are printed or inserted (glyphsmith-cli banner without --monospace, and the Banner
-/// dialog's "Fit to the font"). For now the lines come back as they are.
-QByteArray fitBannerToFont(QByteArray monospaceLines, const LineWidths &widths);
+/// The one place where a banner's monospace lines (each ended by CR LF) are fitted to the
+/// document font at `pointSize`, which `widths` measures, before they are printed or
+/// inserted (glyphsmith-cli banner without --monospace, and the Banner dialog's "Fit to
+/// the font"): Fit Monospace Art with the cell it chooses for them.
+QByteArray fitBannerToFont(QByteArray monospaceLines, const LineWidths &widths, double pointSize = 9.75);
 
 } // namespace glyphsmith

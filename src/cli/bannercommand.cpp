@@ -69,7 +69,7 @@ int runBanner(const QCommandLineParser &parser, const QStringList &args)
     if (monospace)
         return outputText(banner.text);
     const LineMeasure measure(size);
-    return outputText(fitBannerToFont(banner.text, measure));
+    return outputText(fitBannerToFont(banner.text, measure, size));
 }
 
 } // namespace glyphsmith::cli

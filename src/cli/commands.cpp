@@ -155,6 +155,19 @@ const Command kCommands[] = {
      {{"TEXT...", "The text of the banner."}},
      bannerOptions,
      runBanner},
+    {"fit",
+     "[--cell PX] [--font-size PT] [FILE]",
+     "Fit art drawn for a fixed-width font to the document font",
+     "Lays out again text art drawn for a fixed-width font (figlet banners, cows, boxes), so\n"
+     "that it keeps its shape in the document font: each character that is not a blank\n"
+     "starts as near as blanks allow to its column times the cell, within half a space\n"
+     "where the characters before it leave room. Only blanks change: spaces are put in,\n"
+     "even between characters that touched, and the text's own spaces, no-break spaces\n"
+     "and tabs (at every 8th column) and the blanks at the ends of lines go. A line on\n"
+     "standard error says which cell was used.",
+     {{"[FILE]", "The art (default: standard input)."}},
+     fitOptions,
+     runFit},
     {"render",
      "[FILE] -o OUT.png [options]",
      "Draw a text as a PNG picture",
@@ -170,8 +183,8 @@ const Command kCommands[] = {
 
 // The commands that read or print text and so take --encoding. A new command that reads
 // or prints text goes here too; the byte codings, the archives and the projects do not.
-const char *const kTextCommands[] = {"effect", "generate", "palette", "render",
-                                     "width",  "align",    "frame",   "banner"};
+const char *const kTextCommands[] = {"effect", "generate", "palette", "render", "width",
+                                     "align",  "frame",    "banner",  "fit"};
 
 } // namespace
 

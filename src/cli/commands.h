@@ -98,6 +98,10 @@ int runFrame(const QCommandLineParser &parser, const QStringList &args);
 void bannerOptions(QCommandLineParser &parser);
 /// banner [-f FONT] [--monospace] [--font-size PT] TEXT... | banner --list-fonts
 int runBanner(const QCommandLineParser &parser, const QStringList &args);
+/// The options of fit: --cell and --font-size.
+void fitOptions(QCommandLineParser &parser);
+/// fit [--cell PX] [--font-size PT] [FILE]
+int runFit(const QCommandLineParser &parser, const QStringList &args);
 
 // Pictures.
 /// The options of render: -o, --font-size, the colours, --margin and --scale.

@@ -136,8 +136,8 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(parser, parser.positionalArguments().mid(1));
 }
 
-// True when the command measures or draws glyphs (render, width, align, frame, effect mirror,
-// banner without --monospace): the
+// True when the command measures or draws glyphs (render, width, align, frame, fit, effect
+// mirror, banner without --monospace): the
 // first argument that is neither an option of the tool nor the value of --encoding.
 bool drawsPictures(int argc, char *argv[])
 {
@@ -145,7 +145,7 @@ bool drawsPictures(int argc, char *argv[])
         if (std::strcmp(argv[i], "--encoding") == 0) {
             ++i;
         } else if (argv[i][0] != '-') {
-            for (const char *measuring : {"render", "width", "align", "frame"}) {
+            for (const char *measuring : {"render", "width", "align", "frame", "fit"}) {
                 if (std::strcmp(argv[i], measuring) == 0)
                     return true;
             }

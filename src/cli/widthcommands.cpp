@@ -1,9 +1,10 @@
-// The commands that lay lines out by pixels in the document font: width, align and the
-// Mirror effect.
+// The commands that lay lines out by pixels in the document font: width, align, fit and
+// the Mirror effect.
 
 #include "cli/commands.h"
 #include "cli/streams.h"
 #include "effects/linelayout.h"
+#include "effects/monospacefit.h"
 #include "render/linewidths.h"
 #include "text/fileio.h"
 
@@ -162,6 +163,42 @@ int runAlign(const QCommandLineParser &parser, const QStringList &args)
                             [&options, &args](const QByteArray &text, const LineMeasure &measure) {
                                 return outputLaidOut(alignLines(text, options, measure),
                                                      QStringLiteral("Align Lines"), args.value(0));
+                            });
+}
+
+void fitOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("cell"),
+                      QStringLiteral("The width of a cell of the art in pixels, 1 to 2000 (default: chosen "
+                                     "so that the art keeps its proportions, 7 to 8.5 at 9.75 points)."),
+                      QStringLiteral("PX")});
+    addFontSize(parser);
+}
+
+int runFit(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QString command = QStringLiteral("fit");
+    if (args.size() > 1)
+        return usageError(QStringLiteral("fit takes one file at most"), command);
+    FitOptions options;
+    if (parser.isSet(QStringLiteral("cell"))) {
+        const QString cellText = parser.value(QStringLiteral("cell"));
+        bool ok = false;
+        options.cell = cellText.toDouble(&ok);
+        if (!ok || !(options.cell >= 1 && options.cell <= 2000))
+            return usageError(
+                QStringLiteral("--cell needs a number of pixels from 1 to 2000, not \"%1\"").arg(cellText),
+                command);
+    }
+    return withMeasuredText(parser, command, args.value(0),
+                            [&options, &args](const QByteArray &text, const LineMeasure &measure) {
+                                options.pointSize = measure.pointSize();
+                                const FittedText fitted = fitMonospaceArt(text, options, measure);
+                                if (!fitted.refused)
+                                    printMessage(fitCellText(fitted.cell, options.cell <= 0));
+                                LaidOutText laidOut{fitted.text, fitted.size, fitted.refused};
+                                return outputLaidOut(laidOut, QStringLiteral("Fit Monospace Art"),
+                                                     args.value(0));
                             });
 }
 

@@ -3,6 +3,7 @@
 #include "commands/bannercommands.h"
 #include "commands/chattargetcommands.h"
 #include "commands/editcommands.h"
+#include "commands/fitcommands.h"
 #include "commands/guidecommands.h"
 #include "commands/layoutcommands.h"
 #include "commands/unicodecommands.h"
@@ -23,10 +24,12 @@ MenuCommands::MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialo
     : QObject(window), m_window(window), m_workspace(workspace), m_edit(new EditCommands(workspace, window)),
       m_layout(new LayoutCommands(workspace, prompter, window)),
       m_unicode(new UnicodeCommands(workspace, prompter, dialog, window)),
-      m_banner(new BannerCommands(workspace, prompter, window)), m_glyphMap(new GlyphMapDock(window)),
+      m_banner(new BannerCommands(workspace, prompter, window)),
+      m_fit(new FitCommands(workspace, prompter, window)), m_glyphMap(new GlyphMapDock(window)),
       m_guides(new GuideCommands(workspace, prompter, window)),
       m_chatTargets(new ChatTargetCommands(workspace, prompter, window)), m_centre(new QWidget(window))
 {
+    connect(m_fit, &FitCommands::reported, this, &MenuCommands::reported);
     connect(m_edit, &EditCommands::reported, this, &MenuCommands::reported);
     connect(m_unicode, &UnicodeCommands::reported, this, &MenuCommands::reported);
     connect(m_guides, &GuideCommands::reported, this, &MenuCommands::reported);
@@ -67,6 +70,7 @@ void MenuCommands::addToMenus(QMenuBar *bar)
     m_guides->addToViewMenu(view, m_window);
     m_chatTargets->addToViewMenu(view, m_window);
     m_layout->addToToolsMenu(tools, effects, m_window);
+    m_fit->addToToolsMenu(tools, m_window);
     m_banner->addToToolsMenu(tools, m_window);
 }
 
@@ -80,6 +84,7 @@ void MenuCommands::detach()
 {
     disconnect(&m_workspace, nullptr, m_edit, nullptr);
     disconnect(&m_workspace, nullptr, m_layout, nullptr);
+    disconnect(&m_workspace, nullptr, m_fit, nullptr);
 }
 
 } // namespace glyphsmith

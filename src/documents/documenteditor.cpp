@@ -208,7 +208,9 @@ QByteArray DocumentEditor::fromMimeData(const QMimeData *source, bool &rectangul
 
 void DocumentEditor::pasteText(const QString &text)
 {
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
     setSelText(storableClipboardText(text));
+    Q_EMIT pasted(start, SendScintilla(SCI_GETCURRENTPOS));
 }
 
 void DocumentEditor::cut()

@@ -94,6 +94,10 @@ Q_SIGNALS:
     /// them became their nearest form, `unknown` became "?".
     void charactersReplaced(qsizetype fitted, qsizetype unknown) const;
 
+    /// pasteText put text from `start` to `end` (the editor's positions), in place of the
+    /// selection.
+    void pasted(long start, long end);
+
     /// setText loaded a whole new text, which the editor announces with no change notices.
     void loaded();
 

@@ -38,6 +38,21 @@ public:
     /// measures it; a measure may do better, at a cost that does not grow with the
     /// repeats of a run of one byte.
     virtual double widthOfRuns(std::span<const Run> runs) const;
+
+    /// Where the next glyph of a line goes: the pen's place in pixels and the glyph before
+    /// it, which may kern with the next one (-1 for none).
+    struct Pen
+    {
+        double x = 0;
+        int previous = -1;
+    };
+
+    /// The pen after `piece` is laid out from `pen`: width() of a line is advance({}, line).x.
+    virtual Pen advance(Pen pen, QByteArrayView piece) const = 0;
+
+    /// The pen after `count` copies of `blank` are laid out from `pen`, at a cost that does
+    /// not grow with `count`.
+    virtual Pen advanceBlanks(Pen pen, qsizetype count, char blank) const = 0;
 };
 
 /// What Mirror or Align Lines made. A text that would be larger than a document may be

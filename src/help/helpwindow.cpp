@@ -20,7 +20,7 @@ struct Topic
 };
 
 // The topics in list order; none of the texts holds a line break.
-const std::array<Topic, 15> kTopics = {{
+const std::array<Topic, 18> kTopics = {{
     {u"Glyphsmith ²·º",
      u"Sup! I made this program because, i was tired of using Windows' Character Map to make Ascii. "
      u"So, I made this so that it would be easy to make Ascii for progs, etc. I hope you like this "
@@ -61,6 +61,23 @@ const std::array<Topic, 15> kTopics = {{
                 u"the width of the widest line, then its glyphs run in the opposite order, each swapped "
                 u"for its mirror twin where it has one (( and ), [ and ], < and >, / and \\, \u00ab and "
                 u"\u00bb). Letters keep their shapes, so words stay readable. One Undo takes it back."},
+    {u"Frame Lines",
+     u"Tools > Frame Lines puts a frame around the selected lines (or the whole text) as one step of "
+     u"Undo: a built-in style (ascii, rounded, line, overline, broken) or your own four corners and "
+     u"two edges, the lines left, centred or right inside, and a padding in pixels. Blanks are "
+     u"placed by measuring whole lines, so every right border starts within half a space of the "
+     u"same place; framing lines that already have a frame of a known style replaces it."},
+    {u"Fitting Art",
+     u"Tools > Fit Monospace Art lays out again art drawn for a fixed-width font (figlet banners, "
+     u"cows, boxes) so that it keeps its shape: each character starts as near as blanks allow to "
+     u"its column times a cell of about 7.8 pixels. Only blanks change, and one Undo takes it "
+     u"back. When opened or pasted text looks like such art, the status bar offers 'Fit to the "
+     u"font'; nothing changes until it is clicked."},
+    {u"Banner",
+     u"Tools > Banner writes a text in big letters of a FIGlet font: type the text, pick a font "
+     u"(those of /usr/share/figlet and of ~/.local/share/glyphsmith/fonts), watch the preview, and "
+     u"Insert puts it at the caret as one step of Undo. 'Fit to the font' (on at first) fits the "
+     u"letters to the document font so that they keep their shape."},
     {u"Guides",
      u"View > Guides sets vertical lines at pixel positions (for example 123, 340) that every "
      u"document draws over its text, to aim borders and columns at. Guide at Caret (Ctrl+Shift+D), "

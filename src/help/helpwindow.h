@@ -17,7 +17,7 @@ public:
     QListWidget *List1() const { return m_list; }    ///< the topics
     QPlainTextEdit *Text1() const { return m_text; } ///< the topic's text; the user may type in it
 
-    /// The text shown for topic `index` (0 to 14).
+    /// The text shown for topic `index` (0 to 17).
     static QString topicText(int index);
 
 public Q_SLOTS:

@@ -28,6 +28,8 @@ public:
 
     /// The width of the line made of `runs`, a run of one byte repeated at the cost of one.
     double widthOfRuns(std::span<const Run> runs) const override;
+    Pen advance(Pen pen, QByteArrayView piece) const override;
+    Pen advanceBlanks(Pen pen, qsizetype count, char blank) const override;
 
     /// The width of every line of a text, split at CR LF, LF and a bare CR; a line end
     /// at the very end adds no empty line.
@@ -39,15 +41,6 @@ public:
     double pointSize() const { return m_pointSize; }
 
 private:
-    // Where the next glyph goes: the pen's place and the glyph before it, which may kern
-    // with the next one (-1 for none).
-    struct Pen
-    {
-        double x = 0;
-        int previous = -1;
-    };
-    Pen advance(Pen pen, QByteArrayView line) const;
-    Pen advanceBlanks(Pen pen, qsizetype count, char blank) const;
     double kerning(uchar left, uchar right) const;
 
     double m_pointSize;

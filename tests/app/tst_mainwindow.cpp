@@ -387,6 +387,7 @@ private Q_SLOTS:
                                                             "sepToolsAlign",
                                                             "mnuToolsAlignLines",
                                                             "mnuToolsFrameLines",
+                                                            "mnuToolsFitMonospaceArt",
                                                             "sepToolsBanner",
                                                             "mnuToolsBanner"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
@@ -470,6 +471,7 @@ private Q_SLOTS:
         row("mnuToolsAlignLines", "&Align Lines\u2026");
         row("mnuToolsFrameLines", "&Frame Lines\u2026");
         row("mnuToolsBanner", "&Banner\u2026");
+        row("mnuToolsFitMonospaceArt", "Fit &Monospace Art");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");
         row("mnuFilterFlip", "&Flip");

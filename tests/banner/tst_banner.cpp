@@ -229,6 +229,37 @@ private Q_SLOTS:
                  unknown.err.constData());
     }
 
+    // Without --monospace the banner is the monospace one through Fit Monospace Art: the same
+    // glyphs in the same order, only blanks changed, as glyphsmith-cli fit fits it.
+    void fittedBannerIsTheMonospaceOneFitted_data()
+    {
+        QTest::addColumn<QString>("font");
+        for (const char *font : {"standard", "big", "banner", "slant"})
+            QTest::newRow(font) << QString::fromLatin1(font);
+    }
+    void fittedBannerIsTheMonospaceOneFitted()
+    {
+        QFETCH(QString, font);
+        if (!QFileInfo::exists(QStringLiteral("/usr/share/figlet/%1.flf").arg(font)))
+            QSKIP("figlet is not installed (scripts/setup-debian.sh installs it)");
+        const QStringList args = {QStringLiteral("banner"), QStringLiteral("-f"), font,
+                                  QStringLiteral("Glyph Art!")};
+        const Run fitted = run(QStringLiteral(GLYPHSMITH_CLI), args);
+        const Run monospace =
+            run(QStringLiteral(GLYPHSMITH_CLI), args + QStringList{QStringLiteral("--monospace")});
+        QCOMPARE(fitted.exitCode, 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("banner.gly"));
+        QVERIFY(glyphsmith::testing::writeFile(path, monospace.out));
+        const Run refit = run(QStringLiteral(GLYPHSMITH_CLI), {QStringLiteral("fit"), path});
+        QCOMPARE(fitted.out, refit.out);
+        QVERIFY(fitted.out != monospace.out);
+        const auto glyphs = [](QByteArray text) {
+            return text.replace(' ', "").replace("\r\n", "\n").trimmed();
+        };
+        QCOMPARE(glyphs(fitted.out), glyphs(monospace.out));
+    }
+
     // The text comes from the command line as characters; --encoding chooses what is printed.
     void encodings()
     {

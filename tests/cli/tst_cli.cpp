@@ -756,7 +756,33 @@ void TestCli::measuringCommands()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("<-(\u00b0)\u00bb\n"));
 
+    // Fit: nothing but blanks change, and the cell used is told; a given cell is used.
+    r = runCli({"fit", path("art.txt")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QByteArray(r.out).replace(' ', ""), QByteArray(art).replace(' ', ""));
+    QVERIFY(r.out != art);
+    QVERIFY2(r.err.startsWith("glyphsmith-cli: Fitted to cells of ") &&
+                 r.err.endsWith(" pixels, the width that places the most characters.\n"),
+             r.err.constData());
+    r = runCli({"fit", "--cell", "8"}, "|  |\r\n|__|\r\n");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray("glyphsmith-cli: Fitted to cells of 8 pixels.\n"));
+    // A bar is 3.4 px wide, a space 3.6 and an underscore 7.2: the bars stand at 0 and 24.
+    QCOMPARE(r.out, QByteArray("|      |\r\n| __ |\r\n"));
+    r = runCli({"--encoding", "utf-8", "fit", "--cell", "8"},
+               QByteArray("\u250c\u2500\u2510\n\u2514\u2500\u2518\n"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QByteArray(r.out).replace(' ', ""), QByteArray("+-+\n+-+\n"));
+
     // A result larger than a document may be is refused with its size; nothing is written.
+    QVERIFY(writeFile(path("far.txt"), "a" + QByteArray(31 << 20, ' ') + "b"));
+    r = runCli({"fit", path("far.txt")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains("Fit Monospace Art would make a text of ") &&
+                 r.err.contains(
+                     "bytes, and a document holds at most 64 MB (67108862 bytes). Nothing was changed."),
+             r.err.constData());
     QVERIFY(writeFile(path("wide.txt"), QByteArray(1000000, 'W') + "\n" + QByteArray("x\n").repeated(1000)));
     const QByteArray shortLines = QByteArray("ab\n").repeated(70000);
     for (const auto &[args, input] :
@@ -1048,6 +1074,7 @@ void TestCli::encodingAfterCommand_data()
     QTest::newRow("width") << utf8 + QStringList{"width"} << QStringList{"width", "--encoding", "utf-8"};
     QTest::newRow("align") << utf8 + QStringList{"align", "--right"}
                            << QStringList{"align", "--encoding", "utf-8", "--right"};
+    QTest::newRow("fit") << utf8 + QStringList{"fit"} << QStringList{"fit", "--encoding", "utf-8"};
     QTest::newRow("render") << utf8 + QStringList{"render", "-o", "-"}
                             << QStringList{"render", "-o", "-", "--encoding", "utf-8"};
     QTest::newRow("generate") << utf8 + QStringList{"generate", "--count", "3", "--seed", "5"}
@@ -1083,7 +1110,7 @@ void TestCli::help_data()
     QTest::newRow("tool, short") << QStringList{"-h"} << QByteArray("Usage: glyphsmith-cli [options] COMMAND")
                                  << QByteArray();
     for (const char *command : {"effect", "generate", "convert", "encode", "decode", "pack", "unpack", "list",
-                                "project", "palette", "width", "align", "frame"}) {
+                                "project", "palette", "width", "align", "frame", "fit"}) {
         QTest::addRow("%s", command) << QStringList{command, "--help"}
                                      << QByteArray("Usage: glyphsmith-cli [options] ") + command
                                      << QByteArray();
@@ -1286,6 +1313,9 @@ void TestCli::usageErrors_data()
     QTest::newRow("align, width of 0") << QStringList{"align", "--left", "--width", "0"} << of("align");
     QTest::newRow("align, unknown blank") << QStringList{"align", "--left", "--filler", "tab"} << of("align");
     QTest::newRow("width, two files") << QStringList{"width", "a", "b"} << of("width");
+    QTest::newRow("fit, two files") << QStringList{"fit", "a", "b"} << of("fit");
+    QTest::newRow("fit, cell of 0") << QStringList{"fit", "--cell", "0"} << of("fit");
+    QTest::newRow("fit, cell not a number") << QStringList{"fit", "--cell", "wide"} << of("fit");
     QTest::newRow("width, font size 0") << QStringList{"width", "--font-size", "0"} << of("width");
     QTest::newRow("mirror, font size not a number")
         << QStringList{"effect", "mirror", "--font-size", "big"} << of("effect");

@@ -232,7 +232,8 @@ private Q_SLOTS:
         QTest::keyClick(main.get(), Qt::Key_F1);
         const QList<frmHelp *> windows = main->findChildren<frmHelp *>();
         QCOMPARE(windows.size(), 1);
-        QCOMPARE(windows.first()->List1()->count(), 7);
+        // The first seven topics and the eleven of what came after them.
+        QCOMPARE(windows.first()->List1()->count(), 18);
         QVERIFY(windows.first()->isVisible());
         QVERIFY(windows.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }

@@ -32,6 +32,15 @@ public:
         measured += line.size();
         return m_measure.widthWithBlanks(line, count, blank, blanksFirst);
     }
+    Pen advance(Pen pen, QByteArrayView piece) const override
+    {
+        measured += piece.size();
+        return m_measure.advance(pen, piece);
+    }
+    Pen advanceBlanks(Pen pen, qsizetype count, char blank) const override
+    {
+        return m_measure.advanceBlanks(pen, count, blank);
+    }
     mutable qint64 measured = 0;
 
 private:

@@ -36,6 +36,9 @@ private Q_SLOTS:
                                       QStringLiteral("Line Widths"),
                                       QStringLiteral("Align Lines"),
                                       QStringLiteral("Mirror"),
+                                      QStringLiteral("Frame Lines"),
+                                      QStringLiteral("Fitting Art"),
+                                      QStringLiteral("Banner"),
                                       QStringLiteral("Guides"),
                                       QStringLiteral("Chat Targets"),
                                       QStringLiteral("Glyph Map"),
@@ -71,10 +74,10 @@ private Q_SLOTS:
                                           "Generates some Ascii for you. For quick access just press F3!")
                                    << QStringLiteral("You will now get better generated Ascii! YaY!");
         QTest::newRow("guides, after the first topics")
-            << 10 << QStringLiteral("View > Guides sets vertical lines at pixel positions")
+            << 13 << QStringLiteral("View > Guides sets vertical lines at pixel positions")
             << QStringLiteral("and with a selection its characters and width.");
         QTest::newRow("recovery, the last")
-            << 14 << QStringLiteral("While you work, every changed document is copied aside")
+            << 17 << QStringLiteral("While you work, every changed document is copied aside")
             << QStringLiteral("Saved documents leave no copy behind.");
     }
     void choosingATopicShowsItsText()
