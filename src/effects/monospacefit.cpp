@@ -108,7 +108,7 @@ public:
             const char c = char(b);
             m_glyphWidth[b] = widths.width(QByteArrayView(&c, 1));
         }
-        m_half = m_glyphWidth[' '] / 2;
+        m_half = m_glyphWidth[uchar(' ')] / 2;
     }
 
     // Lays out one line, which holds no line end, into `out`.
@@ -197,7 +197,7 @@ private:
             // The rung in the window: the least count of spaces that reaches its left edge.
             const State one = after(from, parent, glyph, 1, aim);
             const double oneStart = one.pen.x - m_glyphWidth[uchar(glyph)];
-            const double step = m_glyphWidth[' '] > 0 ? m_glyphWidth[' '] : 1.0;
+            const double step = m_glyphWidth[uchar(' ')] > 0 ? m_glyphWidth[uchar(' ')] : 1.0;
             const qsizetype count =
                 1 + std::max<qsizetype>(
                         0, qsizetype(std::ceil((aim - m_half + kLeftMargin - oneStart) / step - 1e-9)));
