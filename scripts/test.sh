@@ -4,11 +4,11 @@
 # UndefinedBehaviorSanitizer and runs it there, the fuzz seed corpora included (label
 # fuzz-replay), where any sanitizer report fails the run.
 #
-# Both builds treat compiler warnings as errors (GLYPHSMITH_WERROR). The normal build is
-# GCC's, as the program's own build is; the sanitizer build is Clang's, so that the code
-# goes through both compilers' warnings, and Clang builds it about three times faster.
-# Debug information is kept to what a backtrace needs (line tables), which halves the
-# time spent writing and linking it. CTest runs two tests at a time.
+# Both builds treat compiler warnings as errors (GLYPHSMITH_WERROR). Both are Clang's, as
+# the program's own build is (scripts/run.sh): Clang builds this code about three times
+# faster than GCC, which builds it too. Debug information is kept to what a backtrace
+# needs (line tables), which halves the time spent writing and linking it. CTest runs two
+# tests at a time, the longest first.
 #
 # Environment: GLYPHSMITH_BUILD_DIR (default build) names the normal build folder; the
 # sanitizer build goes to the same name with -asan.
@@ -19,7 +19,7 @@ build=${GLYPHSMITH_BUILD_DIR:-build}
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHSMITH_WERROR=ON \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j2
 
