@@ -47,8 +47,8 @@ void BannerCommands::banner()
     settings.setValue(settingsKey() + QStringLiteral("/font"), dialog.fontName());
     settings.setValue(settingsKey() + QStringLiteral("/fit"), dialog.fitted());
     const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const qint64 size = editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0ul, length) -
-                        editor->SelText().size() + dialog.banner().size();
+    const qint64 size =
+        editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0ul, length) + dialog.banner().size();
     if (size > kMaxDocumentText) {
         m_prompter.message(
             m_window,
@@ -59,6 +59,9 @@ void BannerCommands::banner()
             Prompter::Icon::Warning);
         return;
     }
+    // The banner goes in at the caret; a selected text stays as it is.
+    editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+                          editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     editor->setSelText(dialog.banner());
 }
 

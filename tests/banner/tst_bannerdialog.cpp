@@ -89,6 +89,16 @@ private Q_SLOTS:
         main->findChild<QAction *>(QStringLiteral("mnuToolsBanner"))->trigger();
         QCOMPARE(font, QStringLiteral("standard"));
         QCOMPARE(editor->Text(), "abc\r\n" + banner + "\xe9t\xe9");
+
+        // A selection stays: the banner goes in at the caret, after the selected "bc".
+        editor->setText(before);
+        editor->setSelection(0, 1, 0, 3);
+        prompter.dialogAnswer = [](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtText"))->setText(QStringLiteral("Hi \u00e9!"));
+            return true;
+        };
+        main->findChild<QAction *>(QStringLiteral("mnuToolsBanner"))->trigger();
+        QCOMPARE(editor->Text(), "abc" + banner + "\r\n\xe9t\xe9");
     }
 
     // A broken font among the user's is named in the dialog, and nothing goes in.
