@@ -1,5 +1,7 @@
 #include "alignlinesdialog.h"
 
+#include "widgets/choices.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,18 +15,6 @@
 #include <cmath>
 
 namespace glyphsmith {
-namespace {
-
-QRadioButton *option(const char *name, const QString &caption, QButtonGroup *group, QLayout *layout)
-{
-    auto *button = new QRadioButton(caption);
-    button->setObjectName(QLatin1String(name));
-    group->addButton(button);
-    layout->addWidget(button);
-    return button;
-}
-
-} // namespace
 
 AlignLinesDialog::AlignLinesDialog(double widest, double blank, bool selection, QWidget *parent)
     : QDialog(parent)
@@ -35,16 +25,16 @@ AlignLinesDialog::AlignLinesDialog(double widest, double blank, bool selection, 
 
     auto *edges = new QHBoxLayout;
     auto *edgeGroup = new QButtonGroup(this);
-    m_left = option("optLeft", QStringLiteral("&Left"), edgeGroup, edges);
-    m_centre = option("optCentre", QStringLiteral("&Centre"), edgeGroup, edges);
-    m_right = option("optRight", QStringLiteral("&Right"), edgeGroup, edges);
+    m_left = addOption("optLeft", QStringLiteral("&Left"), edgeGroup, edges);
+    m_centre = addOption("optCentre", QStringLiteral("&Centre"), edgeGroup, edges);
+    m_right = addOption("optRight", QStringLiteral("&Right"), edgeGroup, edges);
     form->addRow(QStringLiteral("Line up:"), edges);
 
     auto *widths = new QHBoxLayout;
     auto *widthGroup = new QButtonGroup(this);
-    m_widest = option("optWidest", QStringLiteral("The &widest line (%1 px)").arg(std::lround(widest)),
-                      widthGroup, widths);
-    m_givenWidth = option("optWidth", QStringLiteral("&Width:"), widthGroup, widths);
+    m_widest = addOption("optWidest", QStringLiteral("The &widest line (%1 px)").arg(std::lround(widest)),
+                         widthGroup, widths);
+    m_givenWidth = addOption("optWidth", QStringLiteral("&Width:"), widthGroup, widths);
     m_width = new QDoubleSpinBox;
     m_width->setObjectName(QStringLiteral("spnWidth"));
     m_width->setRange(1, kMaxWidth);
@@ -63,13 +53,10 @@ AlignLinesDialog::AlignLinesDialog(double widest, double blank, bool selection, 
                       QVariant::fromValue(int(uchar('\xA0'))));
     form->addRow(QStringLiteral("&Fill with:"), m_filler);
 
-    auto *scope = new QHBoxLayout;
-    auto *scopeGroup = new QButtonGroup(this);
-    m_selectedLines = option("optSelectedLines", QStringLiteral("&Selected lines"), scopeGroup, scope);
-    m_wholeText = option("optWholeText", QStringLiteral("W&hole text"), scopeGroup, scope);
-    m_selectedLines->setEnabled(selection);
-    (selection ? m_selectedLines : m_wholeText)->setChecked(true);
-    form->addRow(QStringLiteral("Align:"), scope);
+    const LineScope scope =
+        addLineScope(form, this, QStringLiteral("Align:"), QStringLiteral("&Selected lines"), selection);
+    m_selectedLines = scope.selectedLines;
+    m_wholeText = scope.wholeText;
 
     auto *note = new QLabel(
         QStringLiteral("Blanks go in whole, so each line comes within half a blank's width (%1 px) of its "

@@ -1,5 +1,7 @@
 #include "framelinesdialog.h"
 
+#include "widgets/choices.h"
+
 #include "text/codec.h"
 
 #include <QButtonGroup>
@@ -16,15 +18,6 @@
 
 namespace glyphsmith {
 namespace {
-
-QRadioButton *option(const char *name, const QString &caption, QButtonGroup *group, QLayout *layout)
-{
-    auto *button = new QRadioButton(caption);
-    button->setObjectName(QLatin1String(name));
-    group->addButton(button);
-    layout->addWidget(button);
-    return button;
-}
 
 QLineEdit *glyphsEdit(const char *name, int length)
 {
@@ -83,9 +76,9 @@ FrameLinesDialog::FrameLinesDialog(bool selection, QWidget *parent) : QDialog(pa
 
     auto *edges = new QHBoxLayout;
     auto *edgeGroup = new QButtonGroup(this);
-    m_left = option("optLeft", QStringLiteral("&Left"), edgeGroup, edges);
-    m_centre = option("optCentre", QStringLiteral("&Centre"), edgeGroup, edges);
-    m_right = option("optRight", QStringLiteral("&Right"), edgeGroup, edges);
+    m_left = addOption("optLeft", QStringLiteral("&Left"), edgeGroup, edges);
+    m_centre = addOption("optCentre", QStringLiteral("&Centre"), edgeGroup, edges);
+    m_right = addOption("optRight", QStringLiteral("&Right"), edgeGroup, edges);
     form->addRow(QStringLiteral("Lines sit:"), edges);
 
     m_padding = new QDoubleSpinBox;
@@ -95,13 +88,10 @@ FrameLinesDialog::FrameLinesDialog(bool selection, QWidget *parent) : QDialog(pa
     m_padding->setSuffix(QStringLiteral(" px"));
     form->addRow(QStringLiteral("&Padding:"), m_padding);
 
-    auto *scope = new QHBoxLayout;
-    auto *scopeGroup = new QButtonGroup(this);
-    m_selectedLines = option("optSelectedLines", QStringLiteral("Selected l&ines"), scopeGroup, scope);
-    m_wholeText = option("optWholeText", QStringLiteral("W&hole text"), scopeGroup, scope);
-    m_selectedLines->setEnabled(selection);
-    (selection ? m_selectedLines : m_wholeText)->setChecked(true);
-    form->addRow(QStringLiteral("Frame:"), scope);
+    const LineScope scope =
+        addLineScope(form, this, QStringLiteral("Frame:"), QStringLiteral("Selected l&ines"), selection);
+    m_selectedLines = scope.selectedLines;
+    m_wholeText = scope.wholeText;
 
     auto *note = new QLabel(QStringLiteral(
         "Corners: top left, top right, bottom left, bottom right. Edges: the one along the top and "
