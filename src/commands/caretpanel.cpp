@@ -1,9 +1,8 @@
 #include "caretpanel.h"
 
+#include "commands/activeeditor.h"
 #include "documents/documenteditor.h"
-#include "documents/documentwindow.h"
 #include "documents/widthgutter.h"
-#include "documents/workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,39 +33,20 @@ long characters(const DocumentEditor *editor, long start, long end)
 
 } // namespace
 
-CaretPanel::CaretPanel(Workspace &workspace, QWidget *parent) : QLabel(parent), m_workspace(workspace)
+CaretPanel::CaretPanel(Workspace &workspace, QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("pnlCaret"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setContentsMargins(3, 0, 3, 0);
     setToolTip(QStringLiteral("The caret's line, column and distance in pixels from the line's start"));
-    connect(&workspace, &Workspace::activeDocumentChanged, this, &CaretPanel::follow);
-    follow();
-}
-
-void CaretPanel::follow()
-{
-    frmDocument *document = m_workspace.activeDocument();
-    DocumentEditor *editor = document ? document->rtfText() : nullptr;
-    if (editor != m_editor) {
-        if (m_editor)
-            disconnect(m_editor, nullptr, this, nullptr);
-        m_editor = editor;
-        if (editor) {
-            // Every caret move, key and scroll comes as an update of the editor's view.
-            connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-                if (updated & (QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_SELECTION))
-                    refresh();
-            });
-            connect(editor, &DocumentEditor::loaded, this, &CaretPanel::refresh);
-        }
-    }
-    refresh();
+    m_watch = new ActiveEditorWatch(
+        workspace, [this](bool) { refresh(); }, this);
 }
 
 void CaretPanel::refresh()
 {
-    setText(m_editor && isVisible() ? describe(m_editor) : QString());
+    const DocumentEditor *editor = m_watch ? m_watch->editor() : nullptr;
+    setText(editor && isVisible() ? describe(editor) : QString());
 }
 
 QString CaretPanel::describe(const DocumentEditor *editor)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QLabel>
-#include <QPointer>
 
 namespace glyphsmith {
 
+class ActiveEditorWatch;
 class DocumentEditor;
 class Workspace;
 
@@ -29,10 +29,7 @@ public:
     void refresh();
 
 private:
-    void follow();
-
-    Workspace &m_workspace;
-    QPointer<DocumentEditor> m_editor;
+    ActiveEditorWatch *m_watch = nullptr;
 };
 
 } // namespace glyphsmith

@@ -1,8 +1,7 @@
 #include "chatbudget.h"
 
+#include "commands/activeeditor.h"
 #include "documents/documenteditor.h"
-#include "documents/documentwindow.h"
-#include "documents/workspace.h"
 
 namespace glyphsmith {
 namespace {
@@ -11,8 +10,7 @@ constexpr int kRecountMilliseconds = 150;
 
 } // namespace
 
-ChatBudgetPanel::ChatBudgetPanel(Workspace &workspace, QWidget *parent)
-    : QLabel(parent), m_workspace(workspace)
+ChatBudgetPanel::ChatBudgetPanel(Workspace &workspace, QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("pnlChatBudget"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -20,9 +18,10 @@ ChatBudgetPanel::ChatBudgetPanel(Workspace &workspace, QWidget *parent)
     m_recount.setSingleShot(true);
     m_recount.setInterval(kRecountMilliseconds);
     connect(&m_recount, &QTimer::timeout, this, &ChatBudgetPanel::refresh);
-    connect(&workspace, &Workspace::activeDocumentChanged, this, &ChatBudgetPanel::follow);
     hide();
-    follow();
+    // Typing counts again a moment after the last key; another document at once.
+    m_watch = new ActiveEditorWatch(
+        workspace, [this](bool edited) { edited ? m_recount.start() : refresh(); }, this);
 }
 
 void ChatBudgetPanel::setTarget(const ChatTarget &target)
@@ -47,31 +46,13 @@ qsizetype ChatBudgetPanel::chatCharacters(const DocumentEditor *editor)
     return utf8 ? chatLengthOfUtf8(QByteArrayView(utf8, length)) : 0;
 }
 
-void ChatBudgetPanel::follow()
-{
-    frmDocument *document = m_workspace.activeDocument();
-    DocumentEditor *editor = document ? document->rtfText() : nullptr;
-    if (editor != m_editor) {
-        if (m_editor)
-            disconnect(m_editor, nullptr, this, nullptr);
-        m_editor = editor;
-        if (editor) {
-            connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-                if (updated & (QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_SELECTION))
-                    m_recount.start();
-            });
-            connect(editor, &DocumentEditor::loaded, this, &ChatBudgetPanel::refresh);
-        }
-    }
-    refresh();
-}
-
 void ChatBudgetPanel::refresh()
 {
     m_recount.stop();
     if (m_target.budget <= 0)
         return;
-    const qsizetype count = m_editor ? chatCharacters(m_editor) : 0;
+    const DocumentEditor *editor = m_watch ? m_watch->editor() : nullptr;
+    const qsizetype count = editor ? chatCharacters(editor) : 0;
     const bool over = count > m_target.budget;
     setText(QStringLiteral("%1 / %2").arg(count).arg(m_target.budget));
     setStyleSheet(over ? QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(kOverInk.name())

@@ -3,11 +3,11 @@
 #include "text/chattargets.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 namespace glyphsmith {
 
+class ActiveEditorWatch;
 class DocumentEditor;
 class Workspace;
 
@@ -35,10 +35,7 @@ public:
     void refresh();
 
 private:
-    void follow();
-
-    Workspace &m_workspace;
-    QPointer<DocumentEditor> m_editor;
+    ActiveEditorWatch *m_watch = nullptr;
     ChatTarget m_target;
     // Typing counts again a moment after the last key, not at every key.
     QTimer m_recount;
