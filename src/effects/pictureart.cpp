@@ -11,11 +11,13 @@
 //
 // The error measure. The text is drawn as ink (coverage) over paper; its picture D is the
 // sum of the ink of every glyph at the place the font engine draws it. The picture asks for
-// the ink T (targetInk: levels, the options' tone changes, and the darkest tone scaled to
-// the darkest a glyph can give, or the picture's edges). The error is the squared
-// difference of the two after both are blurred by a Gaussian B (sigma 1.5 px for tone, as
-// the eye sees shading at a reading distance; 0.8 px for edges, where the strokes' shapes
-// count):
+// the ink T (targetInk: levels, the options' tone changes, even light areas left as paper,
+// and the darkest fifth of the tones scaled to the darkest a run of one glyph gives; or the
+// picture's edges). The error is the squared
+// difference of the two after both are blurred by a Gaussian B (sigma 1 px for tone, as the
+// eye sees shading at a reading distance: of 0.8, 1, 1.2, 1.5 and 2 px, 1 px gave the
+// drawings closest to the pictures of bench_picture_quality by SSIM; 0.8 px for edges,
+// where the strokes' shapes count):
 //
 //     E = |B*D - B*T|^2 = sum_i <G_i, B2*G_i> + sum_(i!=j) <G_i, B2*G_j> - 2 sum_i <G_i, B2*T> + const
 //
@@ -32,8 +34,8 @@
 // to bring the pen there, its exact place, and its last glyph. From each state every glyph
 // of the set is tried: it stands where the pen is after the font's kerning with the state's
 // last glyph, is drawn on the quarter pixel at or left of that place (as the font engine
-// draws it), and brings the pen on by its advance. A glyph may start anywhere before the
-// line's right end; the best state of all ends the line, and the rest of the line is paper.
+// draws it), and brings the pen on by its advance. A glyph must end within the line's width;
+// the best state of all ends the line, and the rest of the line is paper.
 // Keeping one way per bucket is what makes the search approximate: two ways a quarter pixel
 // apart that end in different glyphs are not both kept. The places it lays out are the
 // places the text is drawn at, because the pen of every state is exact.
@@ -46,7 +48,11 @@ namespace glyphsmith {
 namespace {
 
 constexpr int kBucketsPerPixel = 4;
-constexpr double kToneSigma = 1.5;
+// How far past the width a glyph may end: the layout's rounding, never a visible pixel.
+constexpr double kWidthSlack = 0.01;
+constexpr double kToneSigma = 1.0;
+// The darkest fifth of the tones all take the densest glyphs, the rest spread over the lighter.
+constexpr double kDarkestShare = 0.8;
 constexpr double kEdgeSigma = 0.8;
 
 // Where a glyph whose pen is at x is drawn: the whole pixel and the quarter past it.
@@ -189,6 +195,8 @@ std::vector<Placed> layOutLine(const GlyphBank &bank, const GlyphCosts &costs,
             if (before >= 0)
                 c += costs.pair[std::size_t(before) * n + g];
             const double next = x + bank.glyphs[g].advance;
+            if (next > width + kWidthSlack)
+                continue;
             const int nb = std::min(buckets - 1, int(std::floor(next * kBucketsPerPixel)));
             if (nb <= b || c >= cost[std::size_t(nb)])
                 continue;
@@ -319,7 +327,7 @@ PictureArt pictureToGlyphs(const GrayPlane &picture, const PictureOptions &optio
     // The picture the glyphs are matched with: the ink asked for, scaled to the darkest
     // tone the glyphs give, doubly blurred.
     InkPlane target = targetInk(picture, options, margin);
-    const float darkest = float(darkestTone(bank));
+    const float darkest = float(darkestTone(bank) / kDarkestShare);
     for (float &v : target.values)
         v *= darkest;
     blurPlane(target, sigma2);

@@ -34,7 +34,8 @@ struct InkPlane
 /// How much ink each pixel of `picture` asks for, from 0 (paper) to 1, after the options'
 /// levels, brightness, contrast, gamma and inversion, and, for PictureEmphasis::Edges, as
 /// the strength of the picture's edges. The picture's lightest and darkest percent are
-/// stretched to paper and full ink first, so that a dull photograph uses every tone.
+/// stretched to paper and full ink first, so that a dull photograph uses every tone; even
+/// areas lighter than mid-grey are left as paper (see the code).
 InkPlane targetInk(const GrayPlane &picture, const PictureOptions &options, int margin);
 
 /// Blurs the whole plane, its border included, by a Gaussian of `sigma` pixels.

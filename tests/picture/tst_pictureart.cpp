@@ -124,6 +124,9 @@ void TestPictureArt::blackBarIsCoveredWhereItIs()
     const PictureArt art = convertPicture(picture, options, bank);
     QVERIFY2(art.error.isEmpty(), qPrintable(art.error));
     QCOMPARE(art.lines.size(), 4);
+    static const LineMeasure measure(9.75);
+    for (const QByteArray &line : art.lines)
+        QVERIFY2(measure.width(line) <= 340.01, line.constData()); // no line is wider than asked
     const std::vector<int> ink = inkColumns(art.lines);
     // A column is inked when it has a quarter of the bar's mean ink a column: a glyph with a
     // little ink at the top (an accent) may stand before the bar, as the blurred picture
@@ -146,7 +149,8 @@ void TestPictureArt::blackBarIsCoveredWhereItIs()
         QVERIFY2(inkBetween(ink, x, x + third) > 0, qPrintable(QStringLiteral("no ink from %1").arg(x)));
 }
 
-// White, and a picture with nothing but transparent pixels, give lines without glyphs.
+// White, an even light grey, and a picture with nothing but transparent pixels, give lines
+// without glyphs.
 void TestPictureArt::blankPicturesGiveBlankLines_data()
 {
     QTest::addColumn<QImage>("picture");
@@ -155,6 +159,9 @@ void TestPictureArt::blankPicturesGiveBlankLines_data()
     QImage clear(200, 100, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     QTest::newRow("white, scaled down") << white;
+    QImage grey(340, 70, QImage::Format_RGB32);
+    grey.fill(QColor(170, 170, 170));
+    QTest::newRow("even light grey") << grey;
     QTest::newRow("transparent") << clear;
 }
 
