@@ -176,6 +176,7 @@ QWidget *PictureDialog::makeControls()
     m_own = addOption("optOwn", QStringLiteral("T&hese glyphs:"), glyphGroup, ownRow);
     m_glyphs = new QLineEdit;
     m_glyphs->setObjectName(QStringLiteral("txtGlyphs"));
+    m_glyphs->setMinimumWidth(m_glyphs->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 16);
     ownRow->addWidget(m_glyphs, 1);
     glyphs->addLayout(ownRow);
     m_cp1252->setChecked(true);
@@ -220,6 +221,7 @@ QWidget *PictureDialog::makePreview()
     m_preview = new QLabel;
     m_preview->setObjectName(QStringLiteral("picPreview"));
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setAutoFillBackground(true); // the art's paper, beyond the art too
     auto *scroll = new QScrollArea;
     scroll->setWidget(m_preview);
     scroll->setWidgetResizable(true);
@@ -363,6 +365,9 @@ void PictureDialog::showArt(const PictureArt &art)
         style.foreground = kLightInk;
         style.background = kDarkPaper;
     }
+    QPalette paper = m_preview->palette();
+    paper.setColor(QPalette::Window, style.background);
+    m_preview->setPalette(paper);
     QString error;
     m_preview->setPixmap(QPixmap::fromImage(renderText(m_art, style, &error)));
     m_message->setText(error);
