@@ -183,14 +183,16 @@ private Q_SLOTS:
         QCOMPARE(shown.gamma, std::sqrt(5.0));
     }
 
-    // New Document opens a document holding the art; Invert draws light glyphs on dark paper.
+    // Without a document only New Document can take the art, and it opens a document
+    // holding it; Invert draws light glyphs on dark paper.
     void newDocument()
     {
         ScriptedPrompter prompter;
         auto main = startMain(prompter);
-        DocumentEditor *first = main->NewDocument()->rtfText();
-        first->setText("keep");
+        main->workspace()->closeAllSubWindows();
+        QVERIFY(main->documents().isEmpty());
         QImage preview;
+        bool insert = true;
         bool settled = true;
         prompter.dialogAnswer = [&](QDialog &dialog) {
             auto *picture = qobject_cast<PictureDialog *>(&dialog);
@@ -199,19 +201,22 @@ private Q_SLOTS:
             control<QRadioButton>(dialog, "optEdges")->click();
             settled = settle(*picture) && settled;
             preview = previewOf(dialog);
+            insert = control<QPushButton>(dialog, "cmdInsert")->isEnabled();
             QTest::mouseClick(control<QPushButton>(dialog, "cmdNewDocument"), Qt::LeftButton);
             return dialog.result() == QDialog::Accepted;
         };
-        const int documents = main->documents().size();
         trigger(*main);
         QVERIFY(settled);
-        QCOMPARE(main->documents().size(), documents + 1);
+        QVERIFY(!insert);
+        QCOMPARE(main->documents().size(), 1);
         PictureOptions options;
         options.invert = true;
         options.emphasis = PictureEmphasis::Edges;
         const QByteArray art = artOf(m_picture, options);
-        QCOMPARE(main->documents().last()->rtfText()->Text(), art);
-        QCOMPARE(first->Text(), QByteArray("keep"));
+        DocumentEditor *made = main->documents().first()->rtfText();
+        QCOMPARE(made->Text(), art);
+        // As typed, not loaded: the new document holds changes to save.
+        QVERIFY(made->isChanged());
         // The paper is dark and the glyphs lighter than it.
         QVERIFY(!preview.isNull());
         QVERIFY(QColor(preview.pixel(0, 0)).lightness() < 80);
