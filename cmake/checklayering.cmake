@@ -1,7 +1,7 @@
 # The layering of the program, checked from CTest (label layering):
 #   cmake -DCONFIG=<file> -DCHECK=includes -P checklayering.cmake
 #     Runs the preprocessor over every source of one library (LIBRARY: the core, the
-#     render library, the glyph data or best fit) with that library's own flags and fails
+#     render library, the glyph data, best fit, the banners or the pictures) with that library's own flags and fails
 #     when one of them reaches, directly or through other headers, a header of a Qt module
 #     the library may not use (QT_MODULES) or a header of src/ that is neither the
 #     library's nor one of the libraries below it (ALLOWED_FILES).
