@@ -346,6 +346,32 @@ private Q_SLOTS:
         QCOMPARE(preview, renderText(art, RenderStyle(), &error).convertToFormat(preview.format()));
     }
 
+    // Enter right after a change inserts the art of the change, not the preview before it.
+    void enterWhileConverting()
+    {
+        ScriptedPrompter prompter;
+        auto main = startMain(prompter);
+        DocumentEditor *editor = main->NewDocument()->rtfText();
+        bool settled = true;
+        bool converting = false;
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            auto *picture = qobject_cast<PictureDialog *>(&dialog);
+            dialog.show();
+            picture->setPath(m_picture);
+            settled = settle(*picture);
+            control<QSlider>(dialog, "sldContrast")->setValue(40);
+            converting = picture->converting();
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            return dialog.result() == QDialog::Accepted;
+        };
+        trigger(*main);
+        QVERIFY(settled);
+        QVERIFY(converting);
+        PictureOptions options;
+        options.contrast = 0.4;
+        QCOMPARE(editor->Text(), artOf(m_picture, options));
+    }
+
     // Escape closes the dialog while a conversion runs on the worker, and the document stays
     // as it was.
     void escapeChangesNothing()
