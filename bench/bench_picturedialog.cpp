@@ -1,7 +1,8 @@
-// The Picture to Glyphs dialog on a picture of a million pixels at 340 pixels wide: what a
-// slider's step costs the window's thread (the conversion runs on a worker, so a step must
-// stay far below a frame, 16 ms), the time from a step to the new preview, and the glyph
-// banks that a change of the glyph set makes on the window's thread.
+// The Picture to Glyphs dialog on pictures of a million and of 16 million pixels at 340
+// pixels wide: what a slider's step costs the window's thread (the conversion runs on a
+// worker, so a step must stay far below a frame, 16 ms), the time from a step to the new
+// preview, the picture's reading, and the glyph banks that a change of the glyph set makes
+// on the window's thread.
 
 #include "picture/glyphbank.h"
 #include "picture/picturedialog.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSlider>
@@ -23,13 +25,15 @@ using namespace glyphsmith;
 
 namespace {
 
-// A picture of 1155 x 866 pixels with the texture of a photograph: soft light, shapes with
-// edges, and grain.
-QString drawPhotograph(const QTemporaryDir &dir)
+// The pictures: a photograph of a million pixels, and one of a camera's 16 megapixels.
+const QSize kSizes[] = {{1155, 866}, {4096, 4096}};
+
+// A picture with the texture of a photograph: soft light, shapes with edges, and grain.
+QString drawPhotograph(const QTemporaryDir &dir, QSize size)
 {
-    QImage image(1155, 866, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    QRadialGradient light(QPointF(300, 250), 900);
+    QRadialGradient light(QPointF(size.width() / 4.0, size.height() / 4.0), size.width() * 0.8);
     light.setColorAt(0, QColor(240, 230, 210));
     light.setColorAt(1, QColor(30, 40, 60));
     painter.fillRect(image.rect(), light);
@@ -37,8 +41,9 @@ QString drawPhotograph(const QTemporaryDir &dir)
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 60; ++i) {
         painter.setBrush(QColor::fromHsv(int(random.bounded(360)), 90, int(random.bounded(256))));
-        painter.drawEllipse(QPointF(random.bounded(1155), random.bounded(866)), random.bounded(20, 160),
-                            random.bounded(20, 160));
+        painter.drawEllipse(QPointF(random.bounded(size.width()), random.bounded(size.height())),
+                            random.bounded(20, 160) * size.width() / 1155.0,
+                            random.bounded(20, 160) * size.width() / 1155.0);
     }
     painter.end();
     for (int y = 0; y < image.height(); ++y) {
@@ -64,7 +69,9 @@ struct OpenDialog
 
     bool open(benchmark::State &state)
     {
-        const QString path = drawPhotograph(dir);
+        const QSize size = kSizes[state.range(0)];
+        state.SetLabel(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        const QString path = drawPhotograph(dir, size);
         if (path.isEmpty() || !dialog.setPath(path)) {
             state.SkipWithError("the picture could not be made");
             return false;
@@ -98,7 +105,7 @@ void BM_PictureSliderStep(benchmark::State &state)
         open.brightness->setValue(++position % 100);
     open.settle();
 }
-BENCHMARK(BM_PictureSliderStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureSliderStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // From a slider's step to the new preview drawn: the conversion on the worker, then the
 // picture of the art.
@@ -114,7 +121,31 @@ void BM_PictureSliderToPreview(benchmark::State &state)
             state.SkipWithError("the preview did not come");
     }
 }
-BENCHMARK(BM_PictureSliderToPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PictureSliderToPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A picture chosen: read on the window's thread, once for each file (two copies of one
+// picture take turns, each one's conversion let finish outside the time).
+void BM_PictureRead(benchmark::State &state)
+{
+    OpenDialog open;
+    if (!open.open(state))
+        return;
+    const QString copy = open.dir.filePath(QStringLiteral("copy.png"));
+    const QString paths[] = {open.dialog.path(), copy};
+    if (!QFile::copy(paths[0], copy)) {
+        state.SkipWithError("the picture could not be copied");
+        return;
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        if (!open.dialog.setPath(paths[++turn % 2]))
+            state.SkipWithError("the picture could not be read");
+        state.PauseTiming();
+        open.settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PictureRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The glyph bank of a set, made on the window's thread when the set changes to one not
 // kept: ASCII, and every glyph of Windows-1252.

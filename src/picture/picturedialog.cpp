@@ -11,6 +11,7 @@
 #include "widgets/commondialog.h"
 #include "widgets/prompter.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -241,9 +242,13 @@ bool PictureDialog::setPath(const QString &path)
     m_picture = QImage();
     m_readProblem.clear();
     if (!path.isEmpty()) {
+        // Read once here, on the windows' thread: a camera's 16 megapixels take a good
+        // half second, which the pointer shows.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         QImage picture;
         if (readPicture(path, &picture, &m_readProblem))
             m_picture = std::move(picture);
+        QApplication::restoreOverrideCursor();
     }
     convert();
     return !m_picture.isNull();
