@@ -6,6 +6,7 @@
 #include "commands/fitcommands.h"
 #include "commands/guidecommands.h"
 #include "commands/layoutcommands.h"
+#include "commands/picturecommands.h"
 #include "commands/unicodecommands.h"
 #include "documents/findbar.h"
 #include "documents/workspace.h"
@@ -25,6 +26,7 @@ MenuCommands::MenuCommands(Workspace &workspace, Prompter &prompter, CommonDialo
       m_layout(new LayoutCommands(workspace, prompter, window)),
       m_unicode(new UnicodeCommands(workspace, prompter, dialog, window)),
       m_banner(new BannerCommands(workspace, prompter, window)),
+      m_picture(new PictureCommands(workspace, prompter, dialog, window)),
       m_fit(new FitCommands(workspace, prompter, window)), m_glyphMap(new GlyphMapDock(window)),
       m_guides(new GuideCommands(workspace, prompter, window)),
       m_chatTargets(new ChatTargetCommands(workspace, prompter, window)), m_centre(new QWidget(window))
@@ -72,6 +74,7 @@ void MenuCommands::addToMenus(QMenuBar *bar)
     m_layout->addToToolsMenu(tools, effects, m_window);
     m_fit->addToToolsMenu(tools, m_window);
     m_banner->addToToolsMenu(tools, m_window);
+    m_picture->addToToolsMenu(tools, m_window);
 }
 
 void MenuCommands::addToStatusBar(QStatusBar *bar)

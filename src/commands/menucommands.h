@@ -17,6 +17,7 @@ class FitCommands;
 class GuideCommands;
 class GlyphMapDock;
 class LayoutCommands;
+class PictureCommands;
 class Prompter;
 class UnicodeCommands;
 class Workspace;
@@ -24,10 +25,10 @@ class Workspace;
 /// The commands around the main window's own menus, and their owners: the editor's Undo,
 /// Redo, Select All, find, zoom and Line Numbers (`EditCommands`, with the find bar), Line
 /// Widths, Align Lines and Mirror (`LayoutCommands`), Export as UTF-8 and Copy for Chat
-/// (`UnicodeCommands`), Banner (`BannerCommands`), Fit Monospace Art and its offer in the
-/// status bar (`FitCommands`), the glyph map docked beside the workspace (`GlyphMapDock`),
-/// the guides and the caret in pixels (`GuideCommands`), and the chat target with its
-/// budget (`ChatTargetCommands`).
+/// (`UnicodeCommands`), Banner (`BannerCommands`), Picture to Glyphs (`PictureCommands`), Fit
+/// Monospace Art and its offer in the status bar (`FitCommands`), the glyph map docked
+/// beside the workspace (`GlyphMapDock`), the guides and the caret in pixels
+/// (`GuideCommands`), and the chat target with its budget (`ChatTargetCommands`).
 /// Each owner puts its items next to the window's own, by their names, so a new command
 /// is added here and not in the main window.
 class MenuCommands : public QObject
@@ -50,6 +51,7 @@ public:
     LayoutCommands *layout() const { return m_layout; }
     UnicodeCommands *unicode() const { return m_unicode; }
     BannerCommands *banner() const { return m_banner; }
+    PictureCommands *picture() const { return m_picture; }
     FitCommands *fit() const { return m_fit; }
     GlyphMapDock *glyphMap() const { return m_glyphMap; }
     GuideCommands *guides() const { return m_guides; }
@@ -69,6 +71,7 @@ private:
     LayoutCommands *m_layout;
     UnicodeCommands *m_unicode;
     BannerCommands *m_banner;
+    PictureCommands *m_picture;
     FitCommands *m_fit;
     GlyphMapDock *m_glyphMap;
     GuideCommands *m_guides;

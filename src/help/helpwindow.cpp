@@ -20,7 +20,7 @@ struct Topic
 };
 
 // The topics in list order; none of the texts holds a line break.
-const std::array<Topic, 18> kTopics = {{
+const std::array<Topic, 19> kTopics = {{
     {u"Glyphsmith ²·º",
      u"Sup! I made this program because, i was tired of using Windows' Character Map to make Ascii. "
      u"So, I made this so that it would be easy to make Ascii for progs, etc. I hope you like this "
@@ -105,6 +105,14 @@ const std::array<Topic, 18> kTopics = {{
                   u"If the program ends without closing them, the next start offers to restore them: "
                   u"Restore opens them again, Later keeps the copies for next time, and Discard deletes "
                   u"them after asking once more. Saved documents leave no copy behind."},
+    {u"Picture to Glyphs",
+     u"Tools > Picture to Glyphs turns a photograph or a logo into glyph art drawn in the document "
+     u"font. Pick a picture (PNG, JPEG, GIF or BMP, and WebP where it can be read), its width in "
+     u"pixels (340, a chat column, at first; the number of lines follows from the picture), the "
+     u"glyphs to draw with (ASCII, every Windows-1252 glyph, or your own), brightness, contrast and "
+     u"gamma, Invert for light text on a dark chat, and whether tones or edges count most. The "
+     u"preview follows every change; Insert puts the art at the caret as one step of Undo, New "
+     u"Document into a new document."},
 }};
 
 } // namespace

@@ -389,7 +389,8 @@ private Q_SLOTS:
                                                             "mnuToolsFrameLines",
                                                             "mnuToolsFitMonospaceArt",
                                                             "sepToolsBanner",
-                                                            "mnuToolsBanner"};
+                                                            "mnuToolsBanner",
+                                                            "mnuToolsPicture"};
         QTest::newRow("Compress") << "mnuCompress" << QStringList{"mnuCompressMac", "mnuDeCompressMac"};
         QTest::newRow("Project") << "mnuProject"
                                  << QStringList{"mnuProjectCompile", "mnuProjecto", "sep8", "mnuProjectOpen"};
@@ -471,6 +472,7 @@ private Q_SLOTS:
         row("mnuToolsAlignLines", "&Align Lines\u2026");
         row("mnuToolsFrameLines", "&Frame Lines\u2026");
         row("mnuToolsBanner", "&Banner\u2026");
+        row("mnuToolsPicture", "&Picture to Glyphs\u2026");
         row("mnuToolsFitMonospaceArt", "Fit &Monospace Art");
         row("mnuFilterCompress", "&Compress");
         row("mnuFilterFlame", "Fl&ame");

@@ -43,7 +43,8 @@ private Q_SLOTS:
                                       QStringLiteral("Chat Targets"),
                                       QStringLiteral("Glyph Map"),
                                       QStringLiteral("UTF-8"),
-                                      QStringLiteral("Recovery")};
+                                      QStringLiteral("Recovery"),
+                                      QStringLiteral("Picture to Glyphs")};
         QStringList entries;
         for (int i = 0; i < help.List1()->count(); ++i)
             entries << help.List1()->item(i)->text();
@@ -76,9 +77,13 @@ private Q_SLOTS:
         QTest::newRow("guides, after the first topics")
             << 13 << QStringLiteral("View > Guides sets vertical lines at pixel positions")
             << QStringLiteral("and with a selection its characters and width.");
-        QTest::newRow("recovery, the last")
-            << 17 << QStringLiteral("While you work, every changed document is copied aside")
-            << QStringLiteral("Saved documents leave no copy behind.");
+        QTest::newRow("recovery") << 17
+                                  << QStringLiteral("While you work, every changed document is copied aside")
+                                  << QStringLiteral("Saved documents leave no copy behind.");
+        QTest::newRow("picture to glyphs, the last")
+            << 18 << QStringLiteral("Tools > Picture to Glyphs turns a photograph or a logo into glyph art")
+            << QStringLiteral("Insert puts the art at the caret as one step of Undo, New Document into a new "
+                              "document.");
     }
     void choosingATopicShowsItsText()
     {
