@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-image-formats-plugins
   libqscintilla2-qt6-dev libicu-dev zlib1g-dev
   fonts-liberation fonts-liberation2 fontconfig
   libbenchmark-dev hyperfine locales

@@ -179,12 +179,26 @@ const Command kCommands[] = {
      {{"[FILE]", "The text (default: standard input)."}},
      renderOptions,
      runRender},
+    {"picture",
+     "IMAGE [--width PX] [--glyphs ascii|cp1252|STRING] [--invert] [--edges] [--font-size PT]",
+     "Turn a picture into glyph art in the document font",
+     "Turns a picture (PNG, JPEG, GIF, BMP, and WebP where Qt's image-formats plugins are\n"
+     "installed) into lines of glyphs laid out in the proportional document font: along\n"
+     "each line the glyphs and their places are chosen together, each glyph with its own\n"
+     "width and the font's kerning, so that the text as drawn looks most like the picture\n"
+     "blurred a little. The number of lines follows from the picture's proportions and the\n"
+     "font's line height; every line is followed by CR LF, without blanks at its end. A\n"
+     "picture of more than 50 million pixels or 20000 pixels on a side is refused before\n"
+     "it is decoded, and so is a text of more than 1000 lines or 8 million pixels.",
+     {{"IMAGE", "The picture's file."}},
+     pictureOptions,
+     runPicture},
 };
 
 // The commands that read or print text and so take --encoding. A new command that reads
 // or prints text goes here too; the byte codings, the archives and the projects do not.
 const char *const kTextCommands[] = {"effect", "generate", "palette", "render", "width",
-                                     "align",  "frame",    "banner",  "fit"};
+                                     "align",  "frame",    "banner",  "fit",    "picture"};
 
 } // namespace
 

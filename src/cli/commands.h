@@ -108,5 +108,9 @@ int runFit(const QCommandLineParser &parser, const QStringList &args);
 void renderOptions(QCommandLineParser &parser);
 /// render [FILE] -o OUT.png [options]
 int runRender(const QCommandLineParser &parser, const QStringList &args);
+/// The options of picture: --width, --glyphs, --invert, --edges and --font-size.
+void pictureOptions(QCommandLineParser &parser);
+/// picture IMAGE [--width PX] [--glyphs ascii|cp1252|STRING] [--invert] [--edges] [--font-size PT]
+int runPicture(const QCommandLineParser &parser, const QStringList &args);
 
 } // namespace glyphsmith::cli

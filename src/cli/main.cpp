@@ -145,7 +145,7 @@ bool drawsPictures(int argc, char *argv[])
         if (std::strcmp(argv[i], "--encoding") == 0) {
             ++i;
         } else if (argv[i][0] != '-') {
-            for (const char *measuring : {"render", "width", "align", "frame", "fit"}) {
+            for (const char *measuring : {"render", "width", "align", "frame", "fit", "picture"}) {
                 if (std::strcmp(argv[i], measuring) == 0)
                     return true;
             }

@@ -19,6 +19,9 @@ inline constexpr int kMinPictureWidth = 8;
 inline constexpr int kMaxPictureWidth = 4000;
 /// The most lines a picture may become.
 inline constexpr int kMaxPictureLines = 1000;
+/// The most pixels the text's picture may cover (its width times its lines' height): the
+/// conversion keeps a few planes of that size.
+inline constexpr qint64 kMaxPictureArea = 8'000'000;
 
 /// A picture as grey values from 0 (black) to 1 (white), row after row; transparent pixels
 /// already laid on white.
@@ -47,14 +50,14 @@ enum class PictureEmphasis {
 /// How a picture becomes glyphs.
 struct PictureOptions
 {
-    int width = 340;                      ///< the text's width in pixels (a chat column)
-    double fontSize = 9.75;               ///< the document font's size in points
+    int width = 340;        ///< the text's width in pixels (a chat column)
+    double fontSize = 9.75; ///< the document font's size in points
     GlyphSetKind glyphs = GlyphSetKind::Windows1252;
-    QByteArray ownGlyphs;                 ///< Windows-1252 bytes, for GlyphSetKind::Own
-    double brightness = 0;                ///< -1 to 1, added to every grey value
-    double contrast = 0;                  ///< -1 to 1: 0 keeps the contrast, 1 doubles it
-    double gamma = 1;                     ///< 0.2 to 5: above 1 lightens the middle tones
-    bool invert = false;                  ///< light glyphs on a dark chat: ink is light
+    QByteArray ownGlyphs;  ///< Windows-1252 bytes, for GlyphSetKind::Own
+    double brightness = 0; ///< -1 to 1, added to every grey value
+    double contrast = 0;   ///< -1 to 1: 0 keeps the contrast, 1 doubles it
+    double gamma = 1;      ///< 0.2 to 5: above 1 lightens the middle tones
+    bool invert = false;   ///< light glyphs on a dark chat: ink is light
     PictureEmphasis emphasis = PictureEmphasis::Tone;
 };
 
@@ -64,19 +67,23 @@ struct PictureOptions
 /// out. Empty, with `error` set, when no glyph with ink is left.
 QByteArray pictureGlyphs(const PictureOptions &options, QString *error);
 
+/// The font engine draws a glyph on the quarter pixel at or left of its pen: a glyph has
+/// four drawings, one for each quarter (its phase).
+inline constexpr int kGlyphPhases = 4;
+
 /// One glyph as the conversion sees it: its advance, and its ink (coverage from 0 to 1)
-/// drawn with the pen at a whole pixel (phase 0) and half a pixel to the right (phase 1).
-/// `ink[p]` is `width[p]` x `height` pixels whose top-left pixel is `left[p]` pixels right
-/// of the pen's whole pixel and `top` pixels below the top of the line.
+/// drawn with the pen at each phase past a whole pixel. `ink[p]` is `width[p]` x `height`
+/// pixels whose top-left pixel is `left[p]` pixels right of the pen's whole pixel and `top`
+/// pixels below the top of the line (negative above it).
 struct GlyphInk
 {
     char byte = ' ';
     double advance = 0;
-    int left[2] = {0, 0};
-    int width[2] = {0, 0};
+    int left[kGlyphPhases] = {};
+    int width[kGlyphPhases] = {};
     int top = 0;
     int height = 0;
-    std::vector<float> ink[2];
+    std::vector<float> ink[kGlyphPhases];
 };
 
 /// The glyphs of a set at a size of the document font, as drawn by the same font engine as

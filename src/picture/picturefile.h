@@ -39,8 +39,10 @@ bool readPictureBytes(const QByteArray &bytes, const QString &name, QImage *pict
 /// on white (on black for `darkPaper`), with the area of each pixel averaged.
 GrayPlane grayPlane(const QImage &picture, int width, int height, bool darkPaper);
 
-/// Reads the picture and converts it as the options say, the glyph bank made for them; the
-/// one way the dialog and glyphsmith-cli go from a picture to glyph art.
+/// Converts a picture as the options say with the glyph bank made for them: its number of
+/// lines from its proportions (refused past kMaxPictureLines or kMaxPictureArea), scaled and
+/// turned grey, then pictureToGlyphs. The one way the dialog and glyphsmith-cli go from a
+/// picture to glyph art.
 PictureArt convertPicture(const QImage &picture, const PictureOptions &options, const GlyphBank &bank,
                           const std::atomic<unsigned> *cancel = nullptr, unsigned generation = 0);
 
