@@ -633,6 +633,9 @@ int main(int argc, char **argv)
         std::printf(" %7.3f ", s / scored);
     std::printf("\n\nours scores highest on %d of %d pictures; the slowest conversion took %.0f ms.\n",
                 oursBest, scored, slowest);
+    if (widestOvershoot > 0)
+        std::printf("Our widest line reached %d px past the width; the page cuts it off there.\n",
+                    widestOvershoot);
     if (!out.isEmpty())
         std::printf(
             "The drawings are in %s: for each picture the source, ours, then the peers in the table's "
