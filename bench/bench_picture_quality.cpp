@@ -537,7 +537,11 @@ int main(int argc, char **argv)
                 columns, kFontSize, mono.cell, mono.lineHeight);
     for (const QList<Peer> &v : variants)
         std::printf("  %s %s\n", qPrintable(v.first().program), qPrintable(v.first().arguments.join(' ')));
-    std::printf("SSIM after a Gaussian blur of sigma %.1f px; * marks the best of a row.\n\n", kBlurSigma);
+    std::printf(
+        "SSIM after a Gaussian blur of sigma %.1f px; * marks the best of a row. \"paper\" is a page left\n"
+        "blank, the score of drawing nothing: on a flat picture SSIM gives a flat page more than a texture\n"
+        "of the right tone.\n\n",
+        kBlurSigma);
 
     const int labelWidth = 42;
     std::printf("%-*s %5s %8s", labelWidth, "picture", "lines", "ours ms");
@@ -547,9 +551,10 @@ int main(int argc, char **argv)
             columnsNames << p.name;
     for (const QString &name : columnsNames)
         std::printf(" %8s", qPrintable(name.left(8)));
-    std::printf("\n");
+    std::printf(" %8s\n", "paper");
 
     std::vector<double> sums(std::size_t(columnsNames.size()), 0.0);
+    double paperSum = 0;
     int oursBest = 0, scored = 0;
     double slowest = 0, totalMs = 0;
     int widestOvershoot = 0;
@@ -601,7 +606,9 @@ int main(int argc, char **argv)
             std::printf(" %7.3f%c", scores[i], scores[i] == best ? '*' : ' ');
             sums[i] += scores[i];
         }
-        std::printf("\n");
+        const double paper = likeness(picture, page(mine.width(), mine.height()));
+        paperSum += paper;
+        std::printf(" %7.3f\n", paper);
         std::fflush(stdout);
         // Best of the peers as they are run by default (the first variant of each).
         bool wins = true;
@@ -631,8 +638,8 @@ int main(int argc, char **argv)
     std::printf("%-*s %5s %8.0f", labelWidth, "mean", "", totalMs / scored);
     for (const double s : sums)
         std::printf(" %7.3f ", s / scored);
-    std::printf("\n\nours scores highest on %d of %d pictures; the slowest conversion took %.0f ms.\n",
-                oursBest, scored, slowest);
+    std::printf(" %7.3f\n\nours scores highest on %d of %d pictures; the slowest conversion took %.0f ms.\n",
+                paperSum / scored, oursBest, scored, slowest);
     if (widestOvershoot > 0)
         std::printf("Our widest line reached %d px past the width; the page cuts it off there.\n",
                     widestOvershoot);
