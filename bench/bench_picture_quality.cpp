@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -527,6 +528,12 @@ int main(int argc, char **argv)
     if (!parser.isSet(variantsOption))
         for (QList<Peer> &v : variants)
             v = v.mid(0, 1);
+    for (const QList<Peer> &v : variants)
+        if (QStandardPaths::findExecutable(v.first().program).isEmpty()) {
+            std::fprintf(stderr, "%s is not installed (scripts/setup-debian.sh installs it)\n",
+                         qPrintable(v.first().program));
+            return 1;
+        }
     QTemporaryDir work;
 
     std::printf("%lld pictures scaled to about %lld pixels, at %d px wide.\n", qlonglong(sources.size()),
