@@ -1,7 +1,7 @@
 # The layering of the program, checked from CTest (label layering):
 #   cmake -DCONFIG=<file> -DCHECK=includes -P checklayering.cmake
 #     Runs the preprocessor over every source of one library (LIBRARY: the core, the
-#     render library, the glyph data or best fit) with that library's own flags and fails
+#     render library, the glyph data, best fit, the banners or the pictures) with that library's own flags and fails
 #     when one of them reaches, directly or through other headers, a header of a Qt module
 #     the library may not use (QT_MODULES) or a header of src/ that is neither the
 #     library's nor one of the libraries below it (ALLOWED_FILES).
@@ -90,7 +90,7 @@ elseif(CHECK STREQUAL "windows")
         set(binds "the main window's room (app/) is above every other folder")
       elseif(NOT file MATCHES "^(app|commands|glyphmap)/" AND header MATCHES "^(commands|glyphmap)/")
         set(binds "the commands and the glyph map are above the subsystems' windows")
-      elseif(file MATCHES "^widgets/" AND header MATCHES "^(documents|effects|compression|projects|help|banner)/")
+      elseif(file MATCHES "^widgets/" AND header MATCHES "^(documents|effects|compression|projects|help|banner|picture)/")
         set(binds "the shared widgets are below the subsystems' windows")
       endif()
       if(binds)

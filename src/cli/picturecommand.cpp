@@ -79,11 +79,11 @@ int runPicture(const QCommandLineParser &parser, const QStringList &args)
         return usageError(error.chopped(1), command);
 
     const QString path = args.first();
-    const LineMeasure measure(options.fontSize);
-    const GlyphBank bank = makeGlyphBank(set, options.fontSize, measure);
     QImage picture;
     if (!readPicture(path, &picture, &error, QSize(options.width, options.width)))
         return failure(error);
+    const LineMeasure measure(options.fontSize);
+    const GlyphBank bank = makeGlyphBank(set, options.fontSize, measure);
     const PictureArt art = convertPicture(picture, options, bank);
     if (!art.error.isEmpty())
         return failure(QStringLiteral("%1: %2").arg(path, art.error));

@@ -113,7 +113,14 @@ InkPlane targetInk(const GrayPlane &picture, const PictureOptions &options, int 
         return ink;
 
     // Edges: the strength of the tone's gradient (Sobel) after a light blur against noise,
-    // the strongest two percent drawn as full ink.
+    // the strongest two percent drawn as full ink. The picture's own borders are no edges:
+    // the blur reads its border pixels repeated, not paper.
+    for (int y = -margin; y < picture.height + margin; ++y) {
+        const float *from = ink.row(std::clamp(y, 0, picture.height - 1));
+        float *to = ink.row(y);
+        for (int x = -margin; x < picture.width + margin; ++x)
+            to[x] = from[std::clamp(x, 0, picture.width - 1)];
+    }
     blurPlane(ink, 1.0);
     InkPlane edges(picture.width, picture.height, margin);
     std::vector<float> strengths;
