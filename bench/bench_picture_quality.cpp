@@ -481,7 +481,11 @@ int main(int argc, char **argv)
                                          QStringLiteral("340"));
     const QCommandLineOption variantsOption(
         QStringLiteral("variants"), QStringLiteral("Also score the other options tried for each peer."));
-    parser.addOptions({outOption, widthOption, variantsOption});
+    const QCommandLineOption glyphsOption(QStringLiteral("glyphs"),
+                                          QStringLiteral("Our glyphs: cp1252 (the default) or ascii, the "
+                                                         "peers' set."),
+                                          QStringLiteral("SET"), QStringLiteral("cp1252"));
+    parser.addOptions({outOption, widthOption, glyphsOption, variantsOption});
     parser.addPositionalArgument(
         QStringLiteral("pictures"),
         QStringLiteral("Pictures or folders (default: those of gnome-backgrounds and "
@@ -492,6 +496,12 @@ int main(int argc, char **argv)
     Ours ours;
     ours.options.width = parser.value(widthOption).toInt();
     ours.options.fontSize = kFontSize;
+    if (parser.value(glyphsOption) == QLatin1String("ascii"))
+        ours.options.glyphs = GlyphSetKind::Ascii;
+    else if (parser.value(glyphsOption) != QLatin1String("cp1252")) {
+        std::fprintf(stderr, "--glyphs takes ascii or cp1252\n");
+        return 2;
+    }
     QString error;
     if (const QString wrong = checkPictureOptions(ours.options); !wrong.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(wrong));
