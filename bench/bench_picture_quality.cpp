@@ -550,8 +550,10 @@ int main(int argc, char **argv)
                 qlonglong(kPixels), ours.options.width);
     std::printf("ours: %s %.2f pt (%lld glyphs, lines of %d px), drawn by renderText.\n",
                 qPrintable(documentFontFamily()), kFontSize, qlonglong(glyphs.size()), ours.bank.lineHeight);
-    std::printf("peers: %d columns of Liberation Mono %.2f pt (a cell of %.2f px, lines of %d px):\n",
-                columns, kFontSize, mono.cell, mono.lineHeight);
+    std::printf(
+        "peers: %d columns of Liberation Mono %.2f pt (a cell of %.2f px, lines of %d px), reading the\n"
+        "picture as PNG (%%F), in grey (%%Y), in negative (%%N) or in grey negative (%%G):\n",
+        columns, kFontSize, mono.cell, mono.lineHeight);
     for (const QList<Peer> &v : variants)
         std::printf("  %s %s\n", qPrintable(v.first().program), qPrintable(v.first().arguments.join(' ')));
     std::printf(
@@ -560,14 +562,24 @@ int main(int argc, char **argv)
         "of the right tone.\n\n",
         kBlurSigma);
 
+    // The columns: ours, then each peer's ways of running, the others than its first numbered
+    // from 2 with a legend.
+    QStringList columnsNames = {QStringLiteral("ours")};
+    QStringList headings = {QStringLiteral("ours")};
+    for (const QList<Peer> &v : variants)
+        for (int i = 0; i < v.size(); ++i) {
+            columnsNames << v[i].name;
+            headings << (i == 0 ? v[i].name : v[i].program + QString::number(i + 1));
+            if (i > 0)
+                std::printf("%s: %s %s\n", qPrintable(headings.last()), qPrintable(v[i].program),
+                            qPrintable(v[i].arguments.join(QLatin1Char(' '))));
+        }
+    if (headings.size() > 4)
+        std::printf("\n");
     const int labelWidth = 42;
     std::printf("%-*s %5s %8s", labelWidth, "picture", "lines", "ours ms");
-    QStringList columnsNames = {QStringLiteral("ours")};
-    for (const QList<Peer> &v : variants)
-        for (const Peer &p : v)
-            columnsNames << p.name;
-    for (const QString &name : columnsNames)
-        std::printf(" %8s", qPrintable(name.left(8)));
+    for (const QString &heading : headings)
+        std::printf(" %8s", qPrintable(heading));
     std::printf(" %8s\n", "paper");
 
     std::vector<double> sums(std::size_t(columnsNames.size()), 0.0);
