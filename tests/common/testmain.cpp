@@ -27,11 +27,6 @@ std::vector<Factory> &registry()
     return factories;
 }
 
-QString fixturePath(const QString &name)
-{
-    return QDir(QStringLiteral(GLYPHSMITH_TEST_DATA)).filePath(name);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

@@ -3,6 +3,7 @@
 // Every test executable runs all the QtTest classes linked into it. A test file
 // registers its class with GLYPHSMITH_TEST(ClassName) at the end.
 
+#include <QDir>
 #include <QObject>
 #include <QtTest>
 
@@ -21,8 +22,14 @@ struct Registrar
     explicit Registrar(Factory f) { registry().push_back(std::move(f)); }
 };
 
-/// The path of a fixture file in this test folder's data/ folder.
-QString fixturePath(const QString &name);
+#ifdef GLYPHSMITH_TEST_DATA
+/// The path of a fixture file in this test folder's data/ folder (GLYPHSMITH_TEST_DATA, set
+/// for each test executable; the shared main() has none).
+inline QString fixturePath(const QString &name)
+{
+    return QDir(QStringLiteral(GLYPHSMITH_TEST_DATA)).filePath(name);
+}
+#endif
 
 /// The whole content of a file, or "<cannot read>" when it cannot be read.
 QByteArray readFile(const QString &path);
