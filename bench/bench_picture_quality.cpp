@@ -11,8 +11,8 @@
 // source with the source and the four drawings side by side, to be checked by eye.
 //
 // The pictures are every PNG, JPEG and WebP file of at least a megapixel under
-// /usr/share/backgrounds/gnome (gnome-backgrounds) and /usr/share/desktop-base
-// (desktop-base), in the order of their paths, a file of the same bytes as one before it
+// /usr/share/backgrounds (the artwork of gnome-backgrounds and the photographs of
+// ukui-wallpapers) and /usr/share/desktop-base (desktop-base), in the order of their paths, a file of the same bytes as one before it
 // left out; or the files and folders named on the command line.
 //
 // Not a Google Benchmark: this measures likeness, not time.
@@ -488,8 +488,8 @@ int main(int argc, char **argv)
     parser.addOptions({outOption, widthOption, glyphsOption, variantsOption});
     parser.addPositionalArgument(
         QStringLiteral("pictures"),
-        QStringLiteral("Pictures or folders (default: those of gnome-backgrounds and "
-                       "desktop-base)."),
+        QStringLiteral("Pictures or folders (default: those of gnome-backgrounds, ukui-wallpapers "
+                       "and desktop-base)."),
         QStringLiteral("[PICTURE|FOLDER...]"));
     parser.process(app);
 
@@ -519,12 +519,12 @@ int main(int argc, char **argv)
 
     QStringList places = parser.positionalArguments();
     if (places.isEmpty())
-        places = {QStringLiteral("/usr/share/backgrounds/gnome"), QStringLiteral("/usr/share/desktop-base")};
+        places = {QStringLiteral("/usr/share/backgrounds"), QStringLiteral("/usr/share/desktop-base")};
     const QList<Source> sources = findPictures(places);
     if (sources.isEmpty()) {
         std::fprintf(stderr,
-                     "no pictures found in %s (scripts/setup-debian.sh installs gnome-backgrounds and "
-                     "desktop-base)\n",
+                     "no pictures found in %s (scripts/setup-debian.sh installs gnome-backgrounds, "
+                     "ukui-wallpapers and desktop-base)\n",
                      qPrintable(places.join(QStringLiteral(", "))));
         return 1;
     }

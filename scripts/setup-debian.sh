@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream shared-mime-info dpkg-dev groff-base file
   figlet toilet-fonts cowsay boxes
-  chafa jp2a caca-utils gnome-backgrounds desktop-base
+  chafa jp2a caca-utils gnome-backgrounds desktop-base ukui-wallpapers
   ccache lld
 )
 
