@@ -58,7 +58,6 @@ BannerDialog::BannerDialog(const LineWidths &widths, QWidget *parent) : QDialog(
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     m_insert = buttons->addButton(QStringLiteral("&Insert"), QDialogButtonBox::AcceptRole);
     m_insert->setObjectName(QStringLiteral("cmdInsert"));
-    m_insert->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -79,6 +78,8 @@ BannerDialog::BannerDialog(const LineWidths &widths, QWidget *parent) : QDialog(
     layout->addLayout(textRow);
     layout->addLayout(middle, 1);
     layout->addWidget(buttons);
+    // Insert is Enter's answer; a button is the default of the dialog it is already in.
+    m_insert->setDefault(true);
 
     setFontName(QLatin1String(kDefaultBannerFont));
     connect(m_text, &QLineEdit::textChanged, this, &BannerDialog::update);

@@ -90,14 +90,22 @@ private Q_SLOTS:
         QCOMPARE(font, QStringLiteral("standard"));
         QCOMPARE(editor->Text(), "abc\r\n" + banner + "\xe9t\xe9");
 
-        // A selection stays: the banner goes in at the caret, after the selected "bc".
+        // A selection stays: the banner goes in at the caret, after the selected "bc". Enter
+        // in the shown dialog is Insert.
         editor->setText(before);
         editor->setSelection(0, 1, 0, 3);
-        prompter.dialogAnswer = [](QDialog &dialog) {
-            dialog.findChild<QLineEdit *>(QStringLiteral("txtText"))->setText(QStringLiteral("Hi \u00e9!"));
-            return true;
+        bool accepted = false;
+        prompter.dialogAnswer = [&](QDialog &dialog) {
+            dialog.show();
+            auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("txtText"));
+            text->setFocus();
+            text->setText(QStringLiteral("Hi \u00e9!"));
+            QTest::keyClick(text, Qt::Key_Return);
+            accepted = dialog.result() == QDialog::Accepted;
+            return accepted;
         };
         main->findChild<QAction *>(QStringLiteral("mnuToolsBanner"))->trigger();
+        QVERIFY(accepted);
         QCOMPARE(editor->Text(), "abc" + banner + "\r\n\xe9t\xe9");
     }
 
