@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of Mirror, Align Lines, Frame Lines and Fit Monospace Art with
+# Makes the README's pictures of Mirror, Align Lines, Frame Lines, Fit Monospace Art and
+# Picture to Glyphs with
 # glyphsmith-cli render: the example macros in docs/examples as they are, mirrored, centred
 # and right-aligned, framed in each built-in style, and a figlet banner and a cowsay cow as
-# printed and fitted, each pair or row stacked into one picture (docs/mirror.png,
-# docs/align.png, docs/frames.png, docs/fit.png).
-# Needs imagemagick (scripts/setup-debian.sh installs it).
+# printed and fitted, and a photograph beside its glyph art, each pair or row stacked into one
+# picture (docs/mirror.png, docs/align.png, docs/frames.png, docs/fit.png, docs/picture.png).
+# Needs imagemagick and ukui-wallpapers (scripts/setup-debian.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -46,4 +47,13 @@ for art in banner cow; do
   convert "$work/$art.png" "$work/$art-fitted.png" +append "$work/$art-row.png"
 done
 convert "$work/banner-row.png" "$work/cow-row.png" -append -bordercolor '#c0c0c0' -border 1 docs/fit.png
-echo "docs/mirror.png, docs/align.png, docs/frames.png and docs/fit.png written"
+
+# Picture to Glyphs: a photograph of ukui-wallpapers (CC BY-SA 3.0, the Ubuntu Kylin
+# community's contributors), scaled to the art's size, beside its glyph art at 340 pixels.
+photo=/usr/share/backgrounds/goldfish.png
+"$cli" picture "$photo" > "$work/goldfish.txt"
+"$cli" render "$work/goldfish.txt" -o "$work/goldfish-art.png" --scale 2 --margin 0
+size=$(identify -format '%wx%h' "$work/goldfish-art.png")
+convert "$photo" -resize "$size!" "$work/goldfish-photo.png"
+convert "$work/goldfish-photo.png" "$work/goldfish-art.png" +append -bordercolor '#c0c0c0' -border 1 docs/picture.png
+echo "docs/mirror.png, docs/align.png, docs/frames.png, docs/fit.png and docs/picture.png written"

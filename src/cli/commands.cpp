@@ -186,7 +186,8 @@ const Command kCommands[] = {
      "installed) into lines of glyphs laid out in the proportional document font: along\n"
      "each line the glyphs and their places are chosen together, each glyph with its own\n"
      "width and the font's kerning, so that the text as drawn looks most like the picture\n"
-     "blurred a little. The number of lines follows from the picture's proportions and the\n"
+     "blurred a little; even areas lighter than mid-grey are left blank. No line is wider\n"
+     "than --width, and the number of lines follows from the picture's proportions and the\n"
      "font's line height; every line is followed by CR LF, without blanks at its end. A\n"
      "picture of more than 50 million pixels or 20000 pixels on a side is refused before\n"
      "it is decoded, and so is a text of more than 1000 lines or 8 million pixels.",

@@ -12,12 +12,13 @@
 // The error measure. The text is drawn as ink (coverage) over paper; its picture D is the
 // sum of the ink of every glyph at the place the font engine draws it. The picture asks for
 // the ink T (targetInk: levels, the options' tone changes, even light areas left as paper,
-// and the darkest fifth of the tones scaled to the darkest a run of one glyph gives; or the
-// picture's edges). The error is the squared
-// difference of the two after both are blurred by a Gaussian B (sigma 1 px for tone, as the
-// eye sees shading at a reading distance: of 0.8, 1, 1.2, 1.5 and 2 px, 1 px gave the
-// drawings closest to the pictures of bench_picture_quality by SSIM; 0.8 px for edges,
-// where the strokes' shapes count):
+// and the darkest tone scaled to the darkest a run of one glyph gives; or the picture's
+// edges). The error is the squared difference of the two after both are blurred by a
+// Gaussian B (sigma 1.5 px for tone, as the eye sees shading at a reading distance; 0.8 px
+// for edges, where the strokes' shapes count). Blurs of 1 and 1.2 px, and giving the
+// darkest fifth of the tones the densest glyphs, scored a little higher by SSIM on the
+// pictures of bench_picture_quality, but drew the dark tones as one: a dark blue and a
+// darker one both became the densest glyph.
 //
 //     E = |B*D - B*T|^2 = sum_i <G_i, B2*G_i> + sum_(i!=j) <G_i, B2*G_j> - 2 sum_i <G_i, B2*T> + const
 //
@@ -50,9 +51,7 @@ namespace {
 constexpr int kBucketsPerPixel = 4;
 // How far past the width a glyph may end: the layout's rounding, never a visible pixel.
 constexpr double kWidthSlack = 0.01;
-constexpr double kToneSigma = 1.0;
-// The darkest fifth of the tones all take the densest glyphs, the rest spread over the lighter.
-constexpr double kDarkestShare = 0.8;
+constexpr double kToneSigma = 1.5;
 constexpr double kEdgeSigma = 0.8;
 
 // Where a glyph whose pen is at x is drawn: the whole pixel and the quarter past it.
@@ -327,7 +326,7 @@ PictureArt pictureToGlyphs(const GrayPlane &picture, const PictureOptions &optio
     // The picture the glyphs are matched with: the ink asked for, scaled to the darkest
     // tone the glyphs give, doubly blurred.
     InkPlane target = targetInk(picture, options, margin);
-    const float darkest = float(darkestTone(bank) / kDarkestShare);
+    const float darkest = float(darkestTone(bank));
     for (float &v : target.values)
         v *= darkest;
     blurPlane(target, sigma2);
