@@ -12,8 +12,8 @@
 //
 // The pictures are every PNG, JPEG and WebP file of at least a megapixel under
 // /usr/share/backgrounds (the artwork of gnome-backgrounds and the photographs of
-// ukui-wallpapers) and /usr/share/desktop-base (desktop-base), in the order of their paths, a file of the same bytes as one before it
-// left out; or the files and folders named on the command line.
+// ukui-wallpapers) and /usr/share/desktop-base (desktop-base), in the order of their paths, a file of the
+// same bytes as one before it left out; or the files and folders named on the command line.
 //
 // Not a Google Benchmark: this measures likeness, not time.
 

@@ -232,8 +232,8 @@ private Q_SLOTS:
         QTest::keyClick(main.get(), Qt::Key_F1);
         const QList<frmHelp *> windows = main->findChildren<frmHelp *>();
         QCOMPARE(windows.size(), 1);
-        // The first seven topics and the eleven of what came after them.
-        QCOMPARE(windows.first()->List1()->count(), 18);
+        // The first seven topics and the twelve of what came after them.
+        QCOMPARE(windows.first()->List1()->count(), 19);
         QVERIFY(windows.first()->isVisible());
         QVERIFY(windows.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
