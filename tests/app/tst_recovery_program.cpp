@@ -24,8 +24,9 @@ using glyphsmith::testing::writeFile;
 
 namespace {
 
-// Generous for a loaded machine; every wait polls and ends as soon as it can.
-constexpr int kWaitMs = 10000;
+// Generous for a loaded machine, where the program under the sanitizers took more than 10 s
+// to show its window beside the other tests; every wait polls and ends as soon as it can.
+constexpr int kWaitMs = 30000;
 
 // The copies a running program's session holds: caption and text, from its journal.
 QMap<QString, QByteArray> liveCopies(const QString &root)
