@@ -34,10 +34,12 @@ struct Ink
 {
     int width = 0;
     int height = 0;
+    int from = 0; // the columns before it were not read and count as paper
     std::vector<int> pixels;
 };
 
-Ink inkOf(QByteArrayView line)
+// Only the columns from `from` on are read; those before it are left as paper.
+Ink inkOf(QByteArrayView line, int from = 0)
 {
     RenderStyle style;
     style.margin = 0;
@@ -49,10 +51,12 @@ Ink inkOf(QByteArrayView line)
     ink.width = image.width();
     ink.height = image.height();
     ink.pixels.resize(size_t(ink.width) * size_t(ink.height));
+    ink.from = std::max(0, from);
+    const QList<QRgb> colours = image.colorTable();
     for (int y = 0; y < ink.height; ++y) {
         const uchar *row = image.constScanLine(y);
-        for (int x = 0; x < ink.width; ++x)
-            ink.pixels[size_t(y) * size_t(ink.width) + size_t(x)] = 255 - qGray(image.color(row[x]));
+        for (int x = ink.from; x < ink.width; ++x)
+            ink.pixels[size_t(y) * size_t(ink.width) + size_t(x)] = 255 - qGray(colours.value(row[x]));
     }
     return ink;
 }
@@ -62,7 +66,7 @@ std::optional<double> middleOfAddedInk(const Ink &with, const Ink &without)
 {
     double mass = 0, moment = 0;
     for (int y = 0; y < with.height; ++y) {
-        for (int x = 0; x < with.width; ++x) {
+        for (int x = with.from; x < with.width; ++x) {
             int added = with.pixels[size_t(y) * size_t(with.width) + size_t(x)];
             if (x < without.width && y < without.height)
                 added -= without.pixels[size_t(y) * size_t(without.width) + size_t(x)];
@@ -96,7 +100,10 @@ std::vector<std::optional<double>> startsInPicture(QByteArrayView line)
             alone[c] = middleOfAddedInk(inkOf(QByteArrayView(&one, 1)), Ink());
             known[c] = true;
         }
-        const Ink with = inkOf(line.first(i + 1));
+        // The character's ink lies after the line before it, but for an overhang or a
+        // kerning far smaller than this: only that end of the picture is read.
+        constexpr int kReach = 24;
+        const Ink with = inkOf(line.first(i + 1), before.width - kReach);
         const std::optional<double> middle = middleOfAddedInk(with, before);
         starts.push_back(middle && alone[c] ? std::optional<double>(*middle - *alone[c]) : std::nullopt);
         before = with;
