@@ -7,8 +7,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace glyphsmith {
 namespace {
@@ -26,8 +28,7 @@ constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 
 } // namespace
 
-LineMeasure::LineMeasure(double pointSize)
-    : m_pointSize(pointSize), m_metrics(metricsAt(pointSize)), m_kerning(256 * 256, kUnknown)
+LineMeasure::LineMeasure(double pointSize) : m_pointSize(pointSize), m_metrics(metricsAt(pointSize))
 {
     // Measured as a text, as lines are: as a character alone the soft hyphen would be as
     // wide as a hyphen, while in a line it takes no room.
@@ -42,7 +43,12 @@ LineMeasure::LineMeasure(double pointSize)
 
 double LineMeasure::kerning(uchar left, uchar right) const
 {
-    float &known = m_kerning[left << 8 | right];
+    std::unique_ptr<float[]> &row = m_kerning[left];
+    if (!row) {
+        row = std::make_unique<float[]>(256);
+        std::fill_n(row.get(), 256, kUnknown);
+    }
+    float &known = row[right];
     if (std::isnan(known)) {
         const QString pair = QString(QChar(cp1252::toUnicode(left))) + QChar(cp1252::toUnicode(right));
         known = float(m_metrics.horizontalAdvance(pair) - m_advance[left] - m_advance[right]);

@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QFontMetricsF>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace glyphsmith {
@@ -51,7 +53,9 @@ private:
     // The kerning of each pair of glyphs, found the first time the pair is met: the font
     // kerns a hundred or so of the fifty thousand pairs, and a layout's width is the sum of
     // the glyphs' own widths and the kerning of each neighbouring pair.
-    mutable std::vector<float> m_kerning;
+    // A row of 256 for each left glyph, made when the glyph is first met: a measure is made
+    // for every picture drawn, and a text meets a few dozen left glyphs of the 256.
+    mutable std::array<std::unique_ptr<float[]>, 256> m_kerning;
 };
 
 } // namespace glyphsmith
