@@ -1,6 +1,7 @@
 #include "bannercommands.h"
 
 #include "banner/bannerdialog.h"
+#include "commands/caretinsert.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentwindow.h"
@@ -46,23 +47,7 @@ void BannerCommands::banner()
         return;
     settings.setValue(settingsKey() + QStringLiteral("/font"), dialog.fontName());
     settings.setValue(settingsKey() + QStringLiteral("/fit"), dialog.fitted());
-    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const qint64 size =
-        editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0ul, length) + dialog.banner().size();
-    if (size > kMaxDocumentText) {
-        m_prompter.message(
-            m_window,
-            QStringLiteral("The banner does not fit into the document: it would be %1 bytes, and a "
-                           "document may hold %2.")
-                .arg(size)
-                .arg(kMaxDocumentText),
-            Prompter::Icon::Warning);
-        return;
-    }
-    // The banner goes in at the caret; a selected text stays as it is.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
-                          editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    editor->setSelText(dialog.banner());
+    insertAtCaret(*editor, dialog.banner(), QStringLiteral("The banner"), m_prompter, m_window);
 }
 
 } // namespace glyphsmith

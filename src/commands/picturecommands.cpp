@@ -1,5 +1,6 @@
 #include "picturecommands.h"
 
+#include "commands/caretinsert.h"
 #include "documents/documenteditor.h"
 #include "documents/documentfile.h"
 #include "documents/documentwindow.h"
@@ -27,6 +28,7 @@ const QString kCp1252 = QStringLiteral("cp1252");
 const QString kOwn = QStringLiteral("own");
 const QString kEdges = QStringLiteral("edges");
 const QString kTone = QStringLiteral("tone");
+const QString kWhat = QStringLiteral("The glyph art"); // in the message when it does not fit
 
 } // namespace
 
@@ -86,19 +88,6 @@ void PictureCommands::saveOptions(const PictureOptions &options, const QString &
                       options.emphasis == PictureEmphasis::Edges ? kEdges : kTone);
 }
 
-bool PictureCommands::fitsIntoDocument(qint64 size) const
-{
-    if (size <= kMaxDocumentText)
-        return true;
-    m_prompter.message(m_window,
-                       QStringLiteral("The glyph art does not fit into the document: it would be %1 bytes, "
-                                      "and a document may hold %2.")
-                           .arg(size)
-                           .arg(kMaxDocumentText),
-                       Prompter::Icon::Warning);
-    return false;
-}
-
 void PictureCommands::picture()
 {
     QPointer<frmDocument> document = m_workspace.activeDocument();
@@ -113,7 +102,7 @@ void PictureCommands::picture()
     const QByteArray &art = dialog.art();
 
     if (dialog.target() == PictureDialog::Target::NewDocument) {
-        if (!fitsIntoDocument(art.size()))
+        if (!fitsIntoDocument(art.size(), kWhat, m_prompter, m_window))
             return;
         frmDocument *made = m_workspace.newDocument();
         if (made)
@@ -122,15 +111,7 @@ void PictureCommands::picture()
     }
     if (!document)
         return;
-    DocumentEditor *editor = document->rtfText();
-    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    if (!fitsIntoDocument(editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0ul, length) +
-                          art.size()))
-        return;
-    // The art goes in at the caret; a selected text stays as it is.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
-                          editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    editor->setSelText(art);
+    insertAtCaret(*document->rtfText(), art, kWhat, m_prompter, m_window);
 }
 
 } // namespace glyphsmith

@@ -36,7 +36,6 @@ public:
 private:
     PictureOptions savedOptions() const;
     void saveOptions(const PictureOptions &options, const QString &path) const;
-    bool fitsIntoDocument(qint64 size) const;
 
     Workspace &m_workspace;
     Prompter &m_prompter;

@@ -6,9 +6,9 @@
 #include "picture/glyphbank.h"
 #include "picture/picturefile.h"
 #include "render/linewidths.h"
+#include "render/render.h"
 #include "text/codec.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,15 +17,6 @@ using namespace glyphsmith;
 using glyphsmith::testing::writeFile;
 
 namespace {
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 quint32 crc32(QByteArrayView bytes)
 {
@@ -50,7 +41,7 @@ QByteArray pngClaiming(quint32 width, quint32 height)
 {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QByteArray png = pngOf(image);
+    QByteArray png = pngBytes(image);
     putBigEndian(png, 16, width);
     putBigEndian(png, 20, height);
     putBigEndian(png, 29, crc32(QByteArrayView(png).sliced(12, 17)));
@@ -98,7 +89,7 @@ void TestPictureFile::hostilePicturesAreRefused_data()
     QTest::addColumn<QString>("message");
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(QColor(40, 90, 160));
-    const QByteArray png = pngOf(photo);
+    const QByteArray png = pngBytes(photo);
     QTest::newRow("not a picture") << QByteArray("just some text\r\n")
                                    << "is not a picture that can be read here";
     QTest::newRow("empty") << QByteArray() << "is not a picture that can be read here";
@@ -155,7 +146,7 @@ void TestPictureFile::badOptionsAreUsageErrors()
     QTemporaryDir dir;
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::black);
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("art.png")), pngOf(image)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("art.png")), pngBytes(image)));
     const Run r =
         runCli(QStringList{QStringLiteral("picture"), QStringLiteral("art.png")} + args, dir.path());
     QCOMPARE(r.exitCode, 2);
@@ -173,7 +164,7 @@ void TestPictureFile::thePictureIsPrintedInTheChosenEncoding()
         for (int y = 0; y < 60; ++y)
             if ((x / 20 + y / 15) % 2)
                 image.setPixel(x, y, qRgb(0, 0, 0));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("board.png")), pngOf(image)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("board.png")), pngBytes(image)));
     PictureOptions options;
     const LineMeasure measure(options.fontSize);
     QString error;
